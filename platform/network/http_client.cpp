@@ -1,0 +1,269 @@
+#include "platform/network/http_client.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryFile>
+#include <QUuid>
+
+#include <deque>
+#include <set>
+
+namespace platform {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+/// Qt would queue any more than this by itself, while their time runs.
+constexpr std::size_t maxPerHost = 6;
+constexpr std::size_t maxPerLane = 96;
+constexpr qsizetype maxReplySize = 64 * 1024 * 1024;
+constexpr int maxRedirects = 5;
+
+bool isHttp(const QUrl& url)
+{
+    return url.isValid() && !url.host().isEmpty() && (url.scheme() == "http" || url.scheme() == "https");
+}
+
+/// Unlike QSaveFile this does not wait for the disk, which a thousand downloads in a row cannot afford.
+bool writeWhole(const QString& path, const QByteArray& bytes)
+{
+    QTemporaryFile file(path + ".XXXXXX");
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+        return false;
+
+    QFile::remove(path);
+    const bool isInPlace = file.rename(path);
+    file.setAutoRemove(!isInPlace);
+    return isInPlace;
+}
+
+} // namespace
+
+QUrl urlBelow(QUrl base, const QStringList& path, const Query& query)
+{
+    QString encodedPath = base.path(QUrl::FullyEncoded);
+    if (encodedPath.endsWith('/'))
+        encodedPath.chop(1);
+    for (const QString& segment : path)
+        encodedPath += '/' + QUrl::toPercentEncoding(segment);
+    base.setPath(encodedPath, QUrl::StrictMode);
+
+    QByteArrayList pairs;
+    for (const auto& [name, value] : query)
+        pairs << QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+    if (!pairs.isEmpty())
+        base.setQuery(pairs.join('&'), QUrl::StrictMode);
+    return base;
+}
+
+std::optional<QJsonObject> HttpReply::json() const
+{
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    return document.isObject() ? std::optional(document.object()) : std::nullopt;
+}
+
+/// Transfers that share connections, and take turns on them host by host.
+class HttpClient::Lane {
+public:
+    struct Options {
+        QNetworkRequest::RedirectPolicy redirects;
+        qsizetype maxBodySize;
+        /// How long the connections to a host stay open once none of them is in use.
+        std::chrono::seconds linger;
+    };
+    using Completion = std::function<void(const HttpReply&)>;
+
+    Lane(EventLoop& loop, Options options) : loop(loop), options(options) {}
+
+    RequestId add(HttpRequest request, Completion onReply)
+    {
+        RequestId id = QUuid::createUuid().toByteArray(QUuid::Id128);
+        auto& queue = waiting[hostOf(request)];
+        queue.push_back(std::make_unique<Transfer>(id, std::move(request), std::move(onReply)));
+        startWaiting();
+        return id;
+    }
+
+    void cancel(const RequestId& id)
+    {
+        for (auto& [host, queue] : waiting)
+            std::erase_if(queue, [&](const auto& transfer) { return transfer->id == id; });
+        take(id);
+    }
+
+    QList<RequestId> underWay() const
+    {
+        QList<RequestId> ids;
+        for (const auto& [id, transfer] : started)
+            ids << id;
+        return ids;
+    }
+
+private:
+    struct Transfer {
+        Transfer(RequestId id, HttpRequest request, Completion onReply)
+            : id(std::move(id)), request(std::move(request)), onReply(std::move(onReply))
+        {}
+
+        RequestId id;
+        HttpRequest request;
+        Completion onReply;
+        QByteArray received;
+        std::unique_ptr<QNetworkReply> reply;
+        Lifetime lifetime;
+    };
+
+    static QString hostOf(const HttpRequest& request) { return request.url.authority(); }
+
+    void startWaiting()
+    {
+        for (auto host = waiting.begin(); host != waiting.end() && started.size() < maxPerLane;) {
+            auto& [name, queue] = *host;
+            while (!queue.empty() && startedByHost.count(name) < maxPerHost && started.size() < maxPerLane) {
+                Transfer& transfer = *queue.front();
+                started[transfer.id] = std::move(queue.front());
+                queue.pop_front();
+                startedByHost.insert(name);
+                QMetaObject::invokeMethod(&network, step(transfer, &Lane::send), Qt::QueuedConnection);
+            }
+            host = queue.empty() ? waiting.erase(host) : std::next(host);
+        }
+    }
+
+    Callback step(Transfer& transfer, void (Lane::*action)(Transfer&))
+    {
+        return transfer.lifetime.guard([this, &transfer, action] { (this->*action)(transfer); });
+    }
+
+    QNetworkRequest networkRequest(const Transfer& transfer) const
+    {
+        QNetworkRequest request(transfer.request.url);
+        request.setRawHeader("User-Agent", QCoreApplication::applicationName().toUtf8() + ' ' + transfer.id);
+        for (const auto& [name, value] : transfer.request.headers)
+            request.setRawHeader(name, value);
+        request.setMaximumRedirectsAllowed(maxRedirects);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, options.redirects);
+        request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute,
+                             static_cast<int>(options.linger.count()));
+        request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+        request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+        return request;
+    }
+
+    void send(Transfer& transfer)
+    {
+        const HttpRequest& request = transfer.request;
+        if (!isHttp(request.url))
+            return fail(transfer);
+
+        transfer.reply.reset(
+            request.method == "GET" && request.body.isEmpty()
+                ? network.get(networkRequest(transfer))
+                : network.sendCustomRequest(networkRequest(transfer), request.method, request.body));
+
+        // Queued, because these steps may delete the reply that signals.
+        QObject::connect(transfer.reply.get(), &QNetworkReply::readyRead, &network,
+                         step(transfer, &Lane::receive), Qt::QueuedConnection);
+        QObject::connect(transfer.reply.get(), &QNetworkReply::finished, &network,
+                         step(transfer, &Lane::finish), Qt::QueuedConnection);
+        loop.after(transfer.lifetime, request.timeout, step(transfer, &Lane::fail));
+    }
+
+    void receive(Transfer& transfer)
+    {
+        transfer.received += transfer.reply->read(
+            std::min(transfer.reply->bytesAvailable(), options.maxBodySize + 1 - transfer.received.size()));
+        if (transfer.received.size() > options.maxBodySize)
+            fail(transfer);
+    }
+
+    void finish(Transfer& transfer)
+    {
+        const Lifetime::Watch watch = transfer.lifetime.watch();
+        receive(transfer);
+        if (!watch.isAlive())
+            return;
+
+        // Qt counts an error status as an error too. Those below it are failures of the transfer itself.
+        const QNetworkReply::NetworkError error = transfer.reply->error();
+        const int status = transfer.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (error != QNetworkReply::NoError && (status < 400 || error < QNetworkReply::ContentAccessDenied))
+            return fail(transfer);
+        complete(transfer, {.status = status, .body = transfer.received});
+    }
+
+    void fail(Transfer& transfer) { complete(transfer, {}); }
+
+    void complete(Transfer& transfer, const HttpReply& reply)
+    {
+        const Completion onReply = take(transfer.id)->onReply;
+        loop.dispatch([&] { onReply(reply); });
+    }
+
+    std::unique_ptr<Transfer> take(const RequestId& id)
+    {
+        auto entry = started.extract(id);
+        if (!entry)
+            return nullptr;
+
+        startedByHost.erase(startedByHost.find(hostOf(entry.mapped()->request)));
+        startWaiting();
+        return std::move(entry.mapped());
+    }
+
+    EventLoop& loop;
+    Options options;
+    QNetworkAccessManager network;
+    std::map<QString, std::deque<std::unique_ptr<Transfer>>> waiting;
+    std::map<RequestId, std::unique_ptr<Transfer>> started;
+    std::multiset<QString> startedByHost;
+};
+
+HttpClient::HttpClient(EventLoop& loop)
+    : requests(std::make_unique<Lane>(loop, Lane::Options{.redirects = QNetworkRequest::ManualRedirectPolicy,
+                                                          .maxBodySize = maxReplySize,
+                                                          .linger = 2min})),
+      // Every download may name another host, and idle connections to them all would use up the descriptors.
+      downloads(
+          std::make_unique<Lane>(loop, Lane::Options{.redirects = QNetworkRequest::NoLessSafeRedirectPolicy,
+                                                     .maxBodySize = maxDownloadSize,
+                                                     .linger = 0s}))
+{}
+
+HttpClient::~HttpClient() = default;
+
+HttpClient::RequestId HttpClient::request(const Lifetime& owner, HttpRequest request,
+                                          std::function<void(const HttpReply&)> onReply)
+{
+    return requests->add(std::move(request),
+                         owner.guard([onReply = std::move(onReply)](const HttpReply& reply) {
+                             if (onReply)
+                                 onReply(reply);
+                         }));
+}
+
+void HttpClient::download(const Lifetime& owner, Download download, std::function<void(bool)> onDone)
+{
+    downloads->add({.url = download.url}, [owner = owner.watch(), download,
+                                           onDone = std::move(onDone)](const HttpReply& reply) {
+        const bool succeeded = reply.status == 200 && (!download.accepts || download.accepts(reply.body)) &&
+                               writeWhole(download.path, reply.body);
+        if (onDone && owner.isAlive())
+            onDone(succeeded);
+    });
+}
+
+void HttpClient::cancel(const RequestId& id)
+{
+    requests->cancel(id);
+}
+
+QList<HttpClient::RequestId> HttpClient::underWay() const
+{
+    return requests->underWay() + downloads->underWay();
+}
+
+} // namespace platform

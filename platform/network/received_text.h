@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QJsonValue>
+
+#include <optional>
+
+namespace platform {
+
+/// Anyone can publish, and laying out a text of any length would freeze the screen.
+constexpr qsizetype maxReceivedTextLength = 4096;
+
+/// The `msgtext` of a received message, unchanged. Nothing if the message has none, or a huge one.
+std::optional<QString> formatReceivedText(const QJsonValue& message);
+
+} // namespace platform
