@@ -1,0 +1,345 @@
+#include "services/backend.h"
+
+#include "services/route.h"
+
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+namespace services {
+
+namespace {
+
+constexpr int defaultPageSize = 100;
+constexpr int maxPageSize = 1000;
+constexpr qsizetype maxJsonSize = 1024 * 1024;
+
+enum class Code {
+    NotFound = 101,
+    InvalidClassName = 107,
+    WrongType = 111,
+    Forbidden = 119,
+    InvalidEmail = 125,
+    InvalidFile = 130,
+    UsernameMissing = 200,
+    PasswordMissing = 201,
+    UsernameTaken = 202,
+    EmailTaken = 203,
+    EmailMissing = 204,
+    NotOwner = 206,
+    InvalidSession = 209,
+};
+
+/// Thrown to end a request, and its transaction, with this reply.
+struct Refusal {
+    Reply reply;
+};
+
+[[noreturn]] void refuse(Code code, const QString& error)
+{
+    const int status = code == Code::NotFound ? 404 : code == Code::Forbidden ? 403 : 400;
+    throw Refusal{jsonReply(status, QJsonObject{{"code", static_cast<int>(code)}, {"error", error}})};
+}
+
+[[noreturn]] void refuse(int status, const QString& error)
+{
+    throw Refusal{jsonReply(status, QJsonObject{{"error", error}})};
+}
+
+[[noreturn]] void forbid()
+{
+    refuse(Code::Forbidden, "This request is not allowed.");
+}
+
+bool isName(const QString& text)
+{
+    static const QRegularExpression name(R"(\A[A-Za-z]\w*\z)");
+    return name.match(text).hasMatch();
+}
+
+/// Whether a value is made only of what the app sends: texts, numbers, booleans and objects of those.
+bool isPlain(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return !value.isArray() && !value.isNull() && !value.toString().contains(QChar::Null);
+    const QJsonObject object = value.toObject();
+    return std::ranges::all_of(object.keys(),
+                               [&](const QString& name) { return isName(name) && isPlain(object[name]); });
+}
+
+bool hasAny(const QJsonObject& fields, const QStringList& names)
+{
+    return std::ranges::any_of(names, [&](const QString& name) { return fields.contains(name); });
+}
+
+/// The fields in a request's body. That of a GET only has to be well-formed.
+QJsonObject fieldsOf(const Request& request)
+{
+    const QJsonDocument body = QJsonDocument::fromJson(request.body.left(maxJsonSize));
+    if (request.body.size() > maxJsonSize || (body.isNull() && !request.body.isEmpty()))
+        refuse(request.body.size() > maxJsonSize ? 413 : 400, "The request is malformed or too large.");
+    if (request.method == "GET")
+        return {};
+
+    const QStringList reserved = {"objectId", "createdAt", "updatedAt",     "className",   "length",
+                                  "ACL",      "authData",  "emailVerified", "sessionToken"};
+    if (body.isArray() || !isPlain(body.object()) || hasAny(body.object(), reserved))
+        forbid();
+    return body.object();
+}
+
+int pageSize(const Request& request)
+{
+    bool isNumber = false;
+    const uint limit = request.query.value("limit").toUInt(&isNumber);
+    return isNumber ? static_cast<int>(std::min<uint>(limit, maxPageSize)) : defaultPageSize;
+}
+
+QString typeOf(const QJsonValue& value)
+{
+    return value.isString() ? "String" : value.isBool() ? "Boolean" : value.isDouble() ? "Number" : "Object";
+}
+
+QJsonObject found(const std::optional<QJsonObject>& record)
+{
+    if (!record)
+        refuse(Code::NotFound, "Object not found.");
+    return *record;
+}
+
+QJsonObject receiptFor(const QJsonObject& record)
+{
+    return {{"objectId", record["objectId"]}, {"createdAt", record["createdAt"]}};
+}
+
+/// A user's record as the reader gets it. The address is for its owner alone.
+QJsonObject userAsSeenBy(const QString& readerId, QJsonObject user)
+{
+    const QString id = user.value("objectId").toString();
+    if (id != readerId)
+        user.remove("email");
+    user["ACL"] =
+        QJsonObject{{"*", QJsonObject{{"read", true}}}, {id, QJsonObject{{"read", true}, {"write", true}}}};
+    return user;
+}
+
+} // namespace
+
+/// A request that has been let in.
+struct Backend::Call {
+    const Request& request;
+    /// The variable parts of its path.
+    QStringList names;
+    QJsonObject fields;
+    QString token;
+    /// Whose session the token is.
+    QString userId;
+};
+
+Reply Backend::replyTo(const Request& request)
+{
+    if (const auto names = matchRoute(request, "GET", "1/files/" + options.appId + "/*")) {
+        const std::optional<QByteArray> photo = store.file(names->first());
+        return photo ? Reply{200, *photo, "image/jpeg"} : Reply{404, "File not found.", "text/plain"};
+    }
+
+    try {
+        Reply reply;
+        store.transaction([&] { reply = route(request); });
+        return reply;
+    } catch (const Refusal& refusal) {
+        return refusal.reply;
+    }
+}
+
+QString Backend::addPhoto(const QByteArray& bytes)
+{
+    return QStringList{options.host, "1", "files", options.appId, store.addFile(bytes)}.join('/');
+}
+
+Reply Backend::route(const Request& request)
+{
+    struct Route {
+        const char* method;
+        const char* path;
+        Reply (Backend::*serve)(const Call&);
+        QStringList queryNames;
+    };
+    static const std::vector<Route> routes = {
+        {"POST", "1/users", &Backend::signUp},
+        {"GET", "1/login", &Backend::logIn, {"username", "password", "deviceID"}},
+        {"GET", "1/users", &Backend::listUsers, {"limit"}},
+        {"GET", "1/users/*", &Backend::getUser},
+        {"PUT", "1/users/*", &Backend::updateUser},
+        {"POST", "1/requestPasswordReset", &Backend::resetPassword},
+        {"POST", "1/classes/*", &Backend::createObject},
+        {"GET", "1/classes/*", &Backend::listObjects, {"limit"}},
+        {"GET", "1/classes/*/*", &Backend::getObject},
+        {"PUT", "1/classes/*/*", &Backend::updateObject},
+        {"POST", "1/files/photo.jpg", &Backend::upload},
+    };
+
+    if (request.header("X-Parse-Application-Id") != options.appId.toUtf8() ||
+        request.header("X-Parse-REST-API-Key") != options.restKey.toUtf8())
+        refuse(403, "unauthorized");
+
+    for (const Route& route : routes) {
+        const std::optional<QStringList> names = matchRoute(request, route.method, route.path);
+        if (!names)
+            continue;
+
+        const QString className = request.segments[1] == "classes" ? names->first() : QString();
+        const auto isExpected = [&](const QString& name) { return route.queryNames.contains(name); };
+        if (className.startsWith('_') || (className == "FlagUser" && request.method != "POST") ||
+            request.path == "/1/users/me" || !std::ranges::all_of(request.query.keys(), isExpected))
+            forbid();
+
+        Call call{.request = request, .names = *names};
+        if (route.serve != &Backend::upload)
+            call.fields = fieldsOf(request);
+        if (route.serve != &Backend::logIn)
+            identify(call);
+        return (this->*route.serve)(call);
+    }
+    forbid();
+}
+
+void Backend::identify(Call& call)
+{
+    call.token = call.request.header("X-Parse-Session-Token");
+    if (call.token.isEmpty())
+        return;
+    call.userId = store.sessionOwner(call.token);
+    if (call.userId.isEmpty())
+        refuse(Code::InvalidSession, "Invalid session token");
+}
+
+Reply Backend::signUp(const Call& call)
+{
+    QJsonObject fields = call.fields;
+    const QString password = fields.take("password").toString();
+    const QString username = fields.value("username").toString();
+    const QString email = fields.value("email").toString();
+    if (username.isEmpty())
+        refuse(Code::UsernameMissing, "bad or missing username");
+    if (password.isEmpty())
+        refuse(Code::PasswordMissing, "password is required");
+    store.keepFieldType(Store::userClass, "email", "String");
+    checkTypes(Store::userClass, fields);
+    if (store.isUsernameTaken(username))
+        refuse(Code::UsernameTaken, "Account already exists for this username.");
+    if (!email.isEmpty() && !email.contains(QRegularExpression("^.+@.+$")))
+        refuse(Code::InvalidEmail, "Email address format is invalid.");
+    if (!email.isEmpty() && store.isEmailTaken(email))
+        refuse(Code::EmailTaken, "Account already exists for this email address.");
+
+    QJsonObject receipt = receiptFor(store.addUser(fields, password));
+    receipt.insert("sessionToken", store.addSession(receipt.value("objectId").toString()));
+    return jsonReply(201, receipt);
+}
+
+Reply Backend::logIn(const Call& call)
+{
+    const QString username = call.request.query.value("username");
+    const QString password = call.request.query.value("password");
+    if (username.isEmpty())
+        refuse(Code::UsernameMissing, "username/email is required.");
+    if (password.isEmpty())
+        refuse(Code::PasswordMissing, "password is required.");
+    const std::optional<QJsonObject> user = store.authenticate(username, password);
+    if (!user)
+        refuse(Code::NotFound, "Invalid username/password.");
+
+    const QString id = user->value("objectId").toString();
+    QJsonObject own = userAsSeenBy(id, *user);
+    own["sessionToken"] = store.addSession(id);
+    return jsonReply(200, own);
+}
+
+Reply Backend::listUsers(const Call& call)
+{
+    QJsonArray results;
+    for (const QJsonObject& user : store.list(Store::userClass, pageSize(call.request)))
+        results << userAsSeenBy(call.userId, user);
+    return jsonReply(200, QJsonObject{{"results", results}});
+}
+
+Reply Backend::getUser(const Call& call)
+{
+    QJsonObject user = userAsSeenBy(call.userId, found(store.find(Store::userClass, call.names[0])));
+    if (call.names[0] == call.userId)
+        user["sessionToken"] = call.token;
+    return jsonReply(200, user);
+}
+
+Reply Backend::updateUser(const Call& call)
+{
+    if (hasAny(call.fields, {"username", "email", "password"}))
+        forbid();
+    if (call.names[0] != call.userId)
+        refuse(Code::NotOwner, "Permission denied");
+    return update(Store::userClass, call.userId, call.fields);
+}
+
+Reply Backend::resetPassword(const Call& call)
+{
+    const QJsonValue email = call.fields.value("email");
+    if (email.isUndefined() || email == "")
+        refuse(Code::EmailMissing, "you must provide an email");
+    if (!email.isString())
+        refuse(Code::InvalidEmail, "you must provide a valid email string");
+    options.print("A password reset was asked for. The local services send no mail.");
+    return jsonReply(200, QJsonObject());
+}
+
+Reply Backend::createObject(const Call& call)
+{
+    if (!isName(call.names[0]))
+        refuse(Code::InvalidClassName, "schema class name does not revalidate");
+    checkTypes(call.names[0], call.fields);
+    return jsonReply(201, receiptFor(store.add(call.names[0], call.fields)));
+}
+
+Reply Backend::listObjects(const Call& call)
+{
+    QJsonArray results;
+    std::ranges::copy(store.list(call.names[0], pageSize(call.request)), std::back_inserter(results));
+    return jsonReply(200, QJsonObject{{"results", results}});
+}
+
+Reply Backend::getObject(const Call& call)
+{
+    return jsonReply(200, found(store.find(call.names[0], call.names[1])));
+}
+
+Reply Backend::updateObject(const Call& call)
+{
+    return update(call.names[0], call.names[1], call.fields);
+}
+
+Reply Backend::upload(const Call& call)
+{
+    if (call.request.body.isEmpty())
+        refuse(Code::InvalidFile, "Invalid file upload.");
+    const QString url = addPhoto(call.request.body);
+    return jsonReply(201, QJsonObject{{"url", url}, {"name", url.section('/', -1)}});
+}
+
+Reply Backend::update(const QString& className, const QString& objectId, const QJsonObject& fields)
+{
+    checkTypes(className, fields);
+    const QJsonObject record = found(store.update(className, objectId, fields));
+    return jsonReply(200, QJsonObject{{"updatedAt", record["updatedAt"]}});
+}
+
+void Backend::checkTypes(const QString& className, const QJsonObject& fields)
+{
+    for (const QString& name : fields.keys()) {
+        const QString given = typeOf(fields[name]);
+        if (const QString expected = store.keepFieldType(className, name, given); expected != given) {
+            refuse(Code::WrongType, QString("schema mismatch for %1.%2; expected %3 but got %4")
+                                        .arg(className, name, expected, given));
+        }
+    }
+}
+
+} // namespace services

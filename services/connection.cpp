@@ -1,0 +1,207 @@
+#include "services/connection.h"
+
+#include "services/http_server.h"
+
+#include <httplib.h>
+
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+
+namespace services {
+
+namespace {
+
+constexpr std::size_t maxHeadSize = 64 * 1024;
+
+/// A blocking socket that is read through a buffer, since httplib takes a request's head byte by byte.
+class SocketStream : public httplib::Stream {
+public:
+    explicit SocketStream(int descriptor) : descriptor(descriptor)
+    {
+        const int on = 1;
+        ::setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    }
+
+    /// Ends the stream after so many more bytes.
+    void allow(std::size_t size) { allowance = size; }
+
+    ssize_t read(char* data, size_t size) override
+    {
+        if (allowance == 0 || (unread.empty() && !fill()))
+            return 0;
+        const std::size_t count = unread.copy(data, std::min(size, allowance));
+        unread.remove_prefix(count);
+        allowance -= count;
+        return static_cast<ssize_t>(count);
+    }
+
+    ssize_t write(const char* data, size_t size) override
+    {
+        return ::send(descriptor, data, size, MSG_NOSIGNAL);
+    }
+
+    /// Says that no more is coming and waits for the other side to close. Closing over unread bytes would
+    /// reset the connection and lose the last reply.
+    void finish()
+    {
+        ::shutdown(descriptor, SHUT_WR);
+        while (fill()) {
+        }
+    }
+
+    bool is_readable() const override { return true; }
+    bool is_writable() const override { return true; }
+    void get_remote_ip_and_port(std::string&, int&) const override {}
+    void get_local_ip_and_port(std::string&, int&) const override {}
+    socket_t socket() const override { return descriptor; }
+
+private:
+    bool fill()
+    {
+        const ssize_t count = TEMP_FAILURE_RETRY(::recv(descriptor, buffer.data(), buffer.size(), 0));
+        unread = {buffer.data(), static_cast<std::size_t>(std::max<ssize_t>(count, 0))};
+        return !unread.empty();
+    }
+
+    int descriptor;
+    std::array<char, 16 * 1024> buffer{};
+    std::string_view unread;
+    std::size_t allowance = 0;
+};
+
+/// Takes one reply from the thread that gives it to the thread that waits for it.
+class PendingReply {
+public:
+    void give(const Reply& answer)
+    {
+        const std::scoped_lock lock(mutex);
+        if (!std::exchange(isOpen_, false))
+            return;
+        reply = answer;
+        ::eventfd_write(signal, 1);
+    }
+
+    bool isOpen()
+    {
+        const std::scoped_lock lock(mutex);
+        return isOpen_;
+    }
+
+    /// Waits until the reply is given or the socket is hung up.
+    Reply await(int socket)
+    {
+        std::array<pollfd, 2> events{{{.fd = signal, .events = POLLIN}, {.fd = socket, .events = POLLRDHUP}}};
+        if (signal >= 0)
+            TEMP_FAILURE_RETRY(::poll(events.data(), events.size(), -1));
+
+        const std::scoped_lock lock(mutex);
+        isOpen_ = false;
+        ::close(signal);
+        return std::move(reply);
+    }
+
+private:
+    std::mutex mutex;
+    int signal = ::eventfd(0, EFD_CLOEXEC);
+    bool isOpen_ = true;
+    Reply reply;
+};
+
+/// The requests of one connection. httplib parses them and writes the replies; its own routing is of no use,
+/// as it neither reads the body of a GET nor notices a client that hangs up on a held request.
+class Conversation : private httplib::Server {
+public:
+    Conversation(int socket, Connection::RequestListener onRequest)
+        : stream(socket), onRequest(std::move(onRequest))
+    {
+        set_keep_alive_max_count(std::numeric_limits<int>::max());
+        set_pre_routing_handler([this](const httplib::Request& head, httplib::Response& response) {
+            const Reply reply = replyTo(head);
+            if (reply.status == 0)
+                ::shutdown(stream.socket(), SHUT_RDWR);
+            response.status = reply.status;
+            response.set_content(reply.body.constData(), reply.body.size(), reply.contentType.toStdString());
+            return HandlerResponse::Handled;
+        });
+    }
+
+    void run()
+    {
+        // Compressing would cost far more than it saves on loopback.
+        const auto simplify = [](httplib::Request& head) {
+            head.headers.erase("Accept-Encoding");
+            head.ranges.clear();
+        };
+        bool isClosed = false;
+        do {
+            wasReadWhole = false;
+            stream.allow(maxHeadSize);
+        } while (process_request(stream, false, isClosed, simplify) && wasReadWhole && !isClosed);
+        stream.finish();
+    }
+
+private:
+    Reply replyTo(const httplib::Request& head)
+    {
+        Request request{.method = QByteArray::fromStdString(head.method)};
+        request.setTarget(QByteArray::fromStdString(head.target));
+        for (const auto& [name, value] : head.headers) {
+            // httplib passes the two ends of the connection as headers.
+            if (!name.starts_with("REMOTE_") && !name.starts_with("LOCAL_"))
+                request.headers[QByteArray::fromStdString(name).toLower()] = QByteArray::fromStdString(value);
+        }
+
+        bool isNumber = false;
+        const qsizetype size = request.headers.value("content-length", "0").toLongLong(&isNumber);
+        if (!isNumber || size < 0 || request.headers.contains("transfer-encoding"))
+            return jsonReply(411, QJsonObject{{"error", "The request needs a Content-Length."}});
+        if (size > HttpServer::maxBodySize)
+            return jsonReply(413, QJsonObject{{"error", "The request is too large."}});
+        wasReadWhole = readBody(request.body, size);
+        if (!wasReadWhole)
+            return jsonReply(400, QJsonObject{{"error", "The request is cut short."}});
+
+        const auto pending = std::make_shared<PendingReply>();
+        onRequest({.request = std::move(request),
+                   .answer = [pending](const Reply& reply) { pending->give(reply); },
+                   .isOpen = [pending] { return pending->isOpen(); }});
+        return pending->await(stream.socket());
+    }
+
+    bool readBody(QByteArray& body, qsizetype size)
+    {
+        body.resize(size);
+        stream.allow(size);
+        for (qsizetype done = 0; done < size;) {
+            const ssize_t count = stream.read(body.data() + done, size - done);
+            if (count <= 0)
+                return false;
+            done += count;
+        }
+        return true;
+    }
+
+    SocketStream stream;
+    Connection::RequestListener onRequest;
+    bool wasReadWhole = false;
+};
+
+} // namespace
+
+Connection::Connection(int socket, RequestListener onRequest, std::function<void()> onClosed)
+    : socket(socket), thread([socket, onRequest = std::move(onRequest), onClosed = std::move(onClosed)] {
+          Conversation(socket, onRequest).run();
+          onClosed();
+      })
+{}
+
+Connection::~Connection()
+{
+    ::shutdown(socket, SHUT_RDWR);
+    thread.join();
+    ::close(socket);
+}
+
+} // namespace services

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QStringList>
+
+#include <functional>
+
+namespace services {
+
+/// An HTTP request, with its path and query decoded.
+struct Request {
+    QByteArray method;
+    QString path;
+    /// The parts of the path. One may hold a slash that was percent-encoded.
+    QStringList segments;
+    QMap<QString, QString> query;
+    /// By their names in lower case.
+    QMap<QByteArray, QByteArray> headers;
+    QByteArray body;
+
+    /// Sets the path, its segments and the query from the target of a request line.
+    void setTarget(const QByteArray& target);
+
+    /// A header by its name in any case, or empty.
+    QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
+
+    /// The body as a JSON object, empty if it is none.
+    QJsonObject json() const;
+};
+
+struct Reply {
+    /// 0 hangs up without an answer.
+    int status = 0;
+    QByteArray body;
+    QByteArray contentType = "application/json";
+};
+
+Reply jsonReply(int status, const QJsonObject& body);
+Reply jsonReply(int status, const QJsonArray& body);
+
+/// A request and the way back to its sender, which may be kept for answering later.
+struct Exchange {
+    Request request;
+    /// Only the first answer counts, and none once the sender has hung up.
+    std::function<void(const Reply&)> answer;
+    /// Whether the sender is still waiting.
+    std::function<bool()> isOpen;
+};
+
+} // namespace services

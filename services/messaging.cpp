@@ -1,0 +1,241 @@
+#include "services/messaging.h"
+
+#include "services/route.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+namespace services {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto longestHold = 270s;
+constexpr auto presenceTimeout = 300s;
+constexpr auto sweepInterval = 10s;
+constexpr std::size_t maxKeptMessages = 10'000;
+constexpr int maxMessagesInReply = 100;
+constexpr qint64 timeTokensPerMillisecond = 10'000;
+constexpr QLatin1String presenceSuffix("-pnpres");
+
+Reply refusal(int status, const QString& message)
+{
+    return jsonReply(status, QJsonObject{{"status", status}, {"error", true}, {"message", message}});
+}
+
+bool isChannel(const QString& name)
+{
+    static const QRegularExpression allowed(R"(\A[^,:*/\\\x00-\x1f]{1,92}(-pnpres)?\z)");
+    return allowed.match(name).hasMatch();
+}
+
+QJsonObject cursorAt(qint64 timeToken)
+{
+    return {{"t", QString::number(timeToken)}, {"r", 1}};
+}
+
+Reply news(qint64 timeToken, const QJsonArray& envelopes = {})
+{
+    return jsonReply(200, QJsonObject{{"t", cursorAt(timeToken)}, {"m", envelopes}});
+}
+
+QJsonObject presenceAnswer()
+{
+    return {{"status", 200}, {"message", "OK"}, {"service", "Presence"}};
+}
+
+} // namespace
+
+Messaging::Messaging(QString subscribeKey, QString publishKey)
+    : subscribeKey(std::move(subscribeKey)), publishKey(std::move(publishKey))
+{
+    sweeper.callOnTimeout([this] { sweep(); });
+    sweeper.start(sweepInterval);
+}
+
+void Messaging::serve(const Exchange& exchange)
+{
+    enum class Action { Publish, Subscribe, HereNow, Leave, History };
+    static const std::vector<std::pair<Action, QString>> routes = {
+        {Action::Publish, "publish/*/*/0/*/0/*"},
+        {Action::Subscribe, "v2/subscribe/*/*/0"},
+        {Action::HereNow, "v2/presence/sub-key/*/channel/*"},
+        {Action::Leave, "v2/presence/sub-key/*/channel/*/leave"},
+        {Action::History, "v2/history/sub-key/*/channel/*"},
+    };
+
+    const Request& request = exchange.request;
+    for (const auto& [action, pattern] : routes) {
+        std::optional<QStringList> names = matchRoute(request, "GET", pattern);
+        if (!names)
+            continue;
+
+        if ((action == Action::Publish && names->takeFirst() != publishKey) ||
+            names->takeFirst() != subscribeKey)
+            return exchange.answer(refusal(400, "Invalid Key"));
+        const bool takesSeveral = action == Action::Subscribe || action == Action::Leave;
+        const QStringList channels = takesSeveral ? names->first().split(',') : names->mid(0, 1);
+        if (!std::ranges::all_of(channels, isChannel))
+            return exchange.answer(refusal(400, "Invalid Channel"));
+
+        switch (action) {
+        case Action::Publish:
+            return exchange.answer(publishFrom(request, channels[0], names->last()));
+        case Action::Subscribe:
+            return subscribe(exchange, channels);
+        case Action::HereNow:
+            return exchange.answer(hereNow(channels[0]));
+        case Action::Leave:
+            for (const QString& channel : channels)
+                leave(channel, request.query.value("uuid"), "leave");
+            return exchange.answer(jsonReply(200, presenceAnswer()));
+        case Action::History:
+            return exchange.answer(history(request, channels[0]));
+        }
+    }
+    exchange.answer(refusal(404, "Not Found"));
+}
+
+qint64 Messaging::publish(const QString& channel, const QJsonValue& message, const QString& sender)
+{
+    const qint64 timeToken = nextTimeToken();
+    messages.push_back({timeToken, channel, message, sender});
+    if (messages.size() > maxKeptMessages)
+        messages.pop_front();
+
+    std::erase_if(held, [this](const Subscriber& subscriber) { return answerWithNews(subscriber); });
+    return timeToken;
+}
+
+Reply Messaging::publishFrom(const Request& request, const QString& channel, const QString& json)
+{
+    // Qt parses only arrays and objects, and a message may be any value.
+    const QJsonArray wrapped = QJsonDocument::fromJson('[' + json.toUtf8() + ']').array();
+    if (wrapped.size() != 1)
+        return refusal(400, "Invalid JSON");
+
+    if (onPublished)
+        onPublished(channel, wrapped[0]);
+    const qint64 timeToken = publish(channel, wrapped[0], request.query.value("uuid"));
+    return jsonReply(200, QJsonArray{1, "Sent", QString::number(timeToken)});
+}
+
+Reply Messaging::history(const Request& request, const QString& channel) const
+{
+    QList<Message> page;
+    std::ranges::copy_if(messages, std::back_inserter(page),
+                         [&](const Message& message) { return message.channel == channel; });
+    const int asked = request.query.value("count").toInt();
+    const qsizetype count = std::min<qsizetype>(
+        page.size(), asked > 0 && asked < maxMessagesInReply ? asked : maxMessagesInReply);
+    page = request.query.value("reverse") == "true" ? page.first(count) : page.last(count);
+
+    QJsonArray contents;
+    for (const Message& message : page)
+        contents << message.content;
+    return jsonReply(200, QJsonArray{contents, page.isEmpty() ? 0 : page.first().timeToken,
+                                     page.isEmpty() ? 0 : page.last().timeToken});
+}
+
+Reply Messaging::hereNow(const QString& channel) const
+{
+    const QStringList uuids = occupants(channel);
+    QJsonObject answer = presenceAnswer();
+    answer["uuids"] = QJsonArray::fromStringList(uuids);
+    answer["occupancy"] = uuids.size();
+    return jsonReply(200, answer);
+}
+
+void Messaging::subscribe(const Exchange& exchange, const QStringList& channels)
+{
+    const qint64 after = exchange.request.query.value("tt").toLongLong();
+    // Before the joins, so that a newcomer hears of its own.
+    if (after <= 0)
+        exchange.answer(news(nextTimeToken()));
+    for (const QString& channel : channels)
+        join(channel, exchange.request.query.value("uuid"));
+
+    const Subscriber subscriber{exchange, channels, after, Clock::now()};
+    if (after > 0 && !answerWithNews(subscriber))
+        held.push_back(subscriber);
+}
+
+/// Tells whether the subscriber is done with: answered now, or gone.
+bool Messaging::answerWithNews(const Subscriber& subscriber) const
+{
+    QJsonArray envelopes;
+    qint64 last = 0;
+    for (auto message = std::ranges::upper_bound(messages, subscriber.after, {}, &Message::timeToken);
+         message != messages.end() && envelopes.size() < maxMessagesInReply; ++message) {
+        if (!subscriber.channels.contains(message->channel))
+            continue;
+        last = message->timeToken;
+        envelopes << QJsonObject{{"c", message->channel},
+                                 {"d", message->content},
+                                 {"i", message->sender},
+                                 {"k", subscribeKey},
+                                 {"a", "0"},
+                                 {"f", 0},
+                                 {"p", cursorAt(last)}};
+    }
+    if (!envelopes.isEmpty())
+        subscriber.exchange.answer(news(last, envelopes));
+    return !envelopes.isEmpty() || !subscriber.exchange.isOpen();
+}
+
+void Messaging::join(const QString& channel, const QString& uuid)
+{
+    if (!channel.endsWith(presenceSuffix) && lastSeen.insert_or_assign({channel, uuid}, Clock::now()).second)
+        announce(channel, uuid, "join");
+}
+
+void Messaging::leave(const QString& channel, const QString& uuid, const QString& action)
+{
+    if (lastSeen.erase({channel, uuid}) != 0)
+        announce(channel, uuid, action);
+}
+
+void Messaging::announce(const QString& channel, const QString& uuid, const QString& action)
+{
+    publish(channel + presenceSuffix,
+            QJsonObject{{"action", action},
+                        {"uuid", uuid},
+                        {"timestamp", QDateTime::currentSecsSinceEpoch()},
+                        {"occupancy", occupants(channel).size()}},
+            uuid);
+}
+
+QStringList Messaging::occupants(const QString& channel) const
+{
+    QStringList uuids;
+    for (const auto& [place, time] : lastSeen) {
+        if (place.first == channel)
+            uuids << place.second;
+    }
+    return uuids;
+}
+
+void Messaging::sweep()
+{
+    std::erase_if(held, [](const Subscriber& subscriber) {
+        if (Clock::now() - subscriber.since > longestHold)
+            subscriber.exchange.answer(news(subscriber.after));
+        return !subscriber.exchange.isOpen();
+    });
+    for (const auto& [place, time] : std::map(lastSeen)) {
+        if (Clock::now() - time > presenceTimeout)
+            leave(place.first, place.second, "timeout");
+    }
+}
+
+/// Taken from the time of day, so that a subscriber's token still holds after a restart.
+qint64 Messaging::nextTimeToken()
+{
+    lastTimeToken =
+        std::max(lastTimeToken + 1, QDateTime::currentMSecsSinceEpoch() * timeTokensPerMillisecond);
+    return lastTimeToken;
+}
+
+} // namespace services

@@ -1,0 +1,216 @@
+#include "tests/support/network_test.h"
+#include "tests/support/wait_until.h"
+
+#include <QDir>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+using namespace platform;
+using namespace std::chrono_literals;
+using namespace testing;
+
+namespace {
+
+/// A host that answers every request with the same bytes.
+struct CannedHost {
+    enum class Then { HangUp, StayOpen };
+
+    explicit CannedHost(const QByteArray& bytes, Then then = Then::HangUp)
+    {
+        server.listen(QHostAddress::LocalHost);
+        QObject::connect(&server, &QTcpServer::newConnection, [=, this] {
+            socket = server.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, [=, peer = socket] {
+                peer->readAll();
+                peer->write(bytes);
+                if (then == Then::HangUp)
+                    peer->disconnectFromHost();
+            });
+        });
+    }
+
+    QUrl url() const { return QString("http://127.0.0.1:%1/").arg(server.serverPort()); }
+
+    QTcpServer server;
+    QTcpSocket* socket = nullptr;
+};
+
+QByteArray redirectTo(const QString& url)
+{
+    return "HTTP/1.1 302 Found\r\nContent-Length: 0\r\nLocation: " + url.toUtf8() + "\r\n\r\n";
+}
+
+QByteArray okWithLength(qsizetype length)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\n";
+}
+
+qsizetype openDescriptors()
+{
+    return QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::System).size();
+}
+
+struct Http : NetworkTest {
+    HttpReply request(const HttpRequest& request)
+    {
+        return resultOf<HttpReply>([&](auto& owner, auto done) { http.request(owner, request, done); });
+    }
+
+    bool download(const QUrl& url, const std::function<bool(const QByteArray&)>& accepts = {})
+    {
+        return resultOf<bool>([&](auto& owner, auto done) {
+            http.download(owner, {url, path, accepts}, done);
+        });
+    }
+
+    void startDownload(const QUrl& url, const QString& name)
+    {
+        http.download(owner, {url, folder.filePath(name)}, [this](bool succeeded) { outcomes << succeeded; });
+    }
+
+    QByteArray downloaded() const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QStringList files() const { return QDir(folder.path()).entryList(QDir::Files); }
+
+    QTemporaryDir folder;
+    QString path = folder.filePath("photo.jpg");
+    QString photo = services.upload("the photo");
+    QList<bool> outcomes;
+};
+
+TEST_F(Http, ARequestWithoutAWholeAnswerHasStatusZero)
+{
+    const CannedHost cutShort(okWithLength(100) + "{}");
+    const CannedHost cutShortRefusal("HTTP/1.1 404 Not Found\r\nContent-Length: 100\r\n\r\n{}");
+    const CannedHost babbling("no HTTP at all\r\n\r\n");
+    const QUrl nobody = CannedHost("").url();
+    services.next("GET", "/1/files").drop();
+
+    for (const QUrl& url :
+         {cutShort.url(), cutShortRefusal.url(), babbling.url(), nobody, QUrl(photo), QUrl()})
+        EXPECT_THAT(request({.url = url}), FieldsAre(0, "")) << url.toString().toStdString();
+    EXPECT_THAT(request({.url = photo}), FieldsAre(200, "the photo"));
+    EXPECT_THAT(request({.url = photo + "x"}), FieldsAre(404, "File not found."));
+}
+
+TEST_F(Http, OnlyDownloadsFollowARedirect)
+{
+    const CannedHost host(redirectTo(photo));
+
+    EXPECT_EQ(request({.url = host.url(), .headers = {{"X-Key", "secret"}}}).status, 302);
+    EXPECT_THAT(services.requests(), IsEmpty());
+
+    EXPECT_TRUE(download(host.url()));
+    EXPECT_EQ(downloaded(), "the photo");
+}
+
+TEST_F(Http, ATimeOutCountsFromWhenTheRequestIsReallySent)
+{
+    services.every("GET", "/1/files").stall();
+    QList<int> statuses;
+    for (int i = 0; i < 7; ++i)
+        http.request(owner, {.url = photo}, [&](const HttpReply& reply) { statuses << reply.status; });
+
+    advance(httpTimeout - 1ms);
+    EXPECT_THAT(statuses, IsEmpty());
+    advance(1ms);
+    EXPECT_THAT(statuses, ElementsAre(0, 0, 0, 0, 0, 0));
+
+    advance(httpTimeout - 1ms);
+    services.releaseAll();
+    advance(1h);
+    EXPECT_THAT(statuses, ElementsAre(0, 0, 0, 0, 0, 0, 200));
+}
+
+TEST_F(Http, WorkGoesOnWithoutItsOwnerButNotOnceCancelled)
+{
+    const auto mustNotRun = [](const auto&) { ADD_FAILURE(); };
+    const Lifetime lasting;
+    http.request(owner, {.url = photo + "-orphaned"}, mustNotRun);
+    http.download(owner, {photo, path}, mustNotRun);
+    http.cancel(http.request(lasting, {.url = photo + "-cancelled"}, mustNotRun));
+    owner.end();
+    advance(1h);
+
+    EXPECT_EQ(downloaded(), "the photo");
+    EXPECT_THAT(services.requests(), SizeIs(2));
+}
+
+TEST_F(Http, AFailedDownloadLeavesNoFile)
+{
+    const CannedHost cutShort(okWithLength(100) + "half");
+    const CannedHost huge(okWithLength(HttpClient::maxDownloadSize + 1) +
+                          QByteArray(HttpClient::maxDownloadSize + 1, 'x'));
+    const QUrl localFile = QUrl::fromLocalFile(services.settingsFile());
+    const CannedHost toLocalFile(redirectTo(localFile.toString()));
+
+    for (const QUrl& url : {QUrl(photo + "x"), cutShort.url(), huge.url(), localFile, toLocalFile.url(),
+                            QUrl("data:,text"), QUrl(" ")})
+        EXPECT_FALSE(download(url)) << url.toString().toStdString();
+    EXPECT_FALSE(download(photo, [](const QByteArray& body) { return body != "the photo"; }));
+    EXPECT_THAT(files(), IsEmpty());
+
+    path = folder.filePath("no such folder/photo.jpg");
+    EXPECT_FALSE(download(photo));
+}
+
+TEST_F(Http, OnlyASuccessfulDownloadReplacesAFile)
+{
+    ASSERT_TRUE(download(photo));
+    EXPECT_FALSE(download(photo + "x"));
+    EXPECT_EQ(downloaded(), "the photo");
+
+    EXPECT_TRUE(download(services.upload("new")));
+    EXPECT_EQ(downloaded(), "new");
+    EXPECT_THAT(files(), ElementsAre("photo.jpg"));
+}
+
+TEST_F(Http, AHostThatDripsBytesCannotHoldADownload)
+{
+    CannedHost host(okWithLength(1000), CannedHost::Then::StayOpen);
+    startDownload(host.url(), "dripped");
+    waitUntil([&] { return host.socket != nullptr; });
+
+    for (auto time = 0s; time < httpTimeout; time += 10s) {
+        EXPECT_THAT(outcomes, IsEmpty());
+        host.socket->write("x");
+        waitUntil([&] { return host.socket->bytesToWrite() == 0; });
+        clock.advance(10s);
+    }
+    EXPECT_THAT(outcomes, ElementsAre(false));
+    EXPECT_THAT(files(), IsEmpty());
+}
+
+TEST_F(Http, AStalledPhotoHostHoldsUpNeitherRequestsNorOtherHosts)
+{
+    services.every("GET", "/1/files").stall();
+    for (int i = 0; i < 200; ++i)
+        startDownload(photo, QString::number(i));
+    const CannedHost other(okWithLength(2) + "ok");
+
+    EXPECT_EQ(request({.url = services.settings().backend.host}).status, 404);
+    EXPECT_TRUE(download(other.url()));
+}
+
+TEST_F(Http, AThousandDownloadsAllArriveOverAFewDescriptors)
+{
+    const qsizetype before = openDescriptors();
+    for (int i = 0; i < 1000; ++i)
+        startDownload(photo, QString::number(i));
+
+    qsizetype most = 0;
+    waitUntil([&] {
+        most = std::max(most, openDescriptors());
+        return outcomes.size() == 1000;
+    });
+
+    EXPECT_THAT(outcomes, Each(true));
+    EXPECT_THAT(files(), SizeIs(1000));
+    EXPECT_LT(most - before, 100);
+}
+
+} // namespace
