@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPainter>
+
+namespace platform {
+
+/// While it exists, a painter draws in whole pixels of its device. That keeps edges crisp at any window
+/// size, and lets an image that was decoded at its drawn size be copied instead of resampled.
+class DevicePixels {
+public:
+    explicit DevicePixels(QPainter& painter)
+        : painter(painter), world(painter.worldTransform()), toDevice(painter.deviceTransform())
+    {
+        painter.setWorldTransform(toDevice.inverted() * world);
+    }
+    ~DevicePixels() { painter.setWorldTransform(world); }
+
+    DevicePixels(const DevicePixels&) = delete;
+    DevicePixels& operator=(const DevicePixels&) = delete;
+
+    /// The pixels that an object's box covers; a thin one keeps at least a pixel.
+    QRect covering(QSizeF box) const
+    {
+        const QRectF exact = toDevice.mapRect(QRectF(QPointF(), box));
+        const QPoint first = exact.topLeft().toPoint();
+        const QPoint beyond = exact.bottomRight().toPoint();
+        return {first, QSize(beyond.x() - first.x(), beyond.y() - first.y()).expandedTo({1, 1})};
+    }
+
+private:
+    QPainter& painter;
+    QTransform world;
+    QTransform toDevice;
+};
+
+} // namespace platform

@@ -1,0 +1,99 @@
+#include "platform/display/image_file.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QSaveFile>
+
+namespace platform {
+
+namespace {
+
+constexpr int longestSide = 16'384;
+constexpr qint64 mostPixels = 64'000'000;
+constexpr int jpegQuality = 85;
+
+bool isTurned(const QImageReader& reader)
+{
+    return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+}
+
+std::optional<QSize> uprightSize(QImageReader& reader)
+{
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (size.isEmpty() || std::max(size.width(), size.height()) > longestSide ||
+        qint64{size.width()} * size.height() > mostPixels)
+        return std::nullopt;
+    return isTurned(reader) ? size.transposed() : size;
+}
+
+} // namespace
+
+std::optional<ImageFile> ImageFile::open(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.size() == 0)
+        return std::nullopt;
+
+    QImageReader reader(path);
+    const auto size = uprightSize(reader);
+    if (!size)
+        return std::nullopt;
+    return ImageFile{.path = path,
+                     .size = *size,
+                     .revision = qHashMulti(0, info.size(), info.lastModified().toMSecsSinceEpoch())};
+}
+
+QImage ImageFile::decode(QSize pixels, Fit fit) const
+{
+    QImageReader reader(path);
+    // Asked again, because the file may have been replaced since it was opened.
+    if (!uprightSize(reader))
+        return {};
+
+    // The reader cuts and scales first, and turns the picture upright last.
+    const QSize wanted = isTurned(reader) ? pixels.transposed() : pixels;
+    QRect source = frame.isNull() ? QRect(QPoint(), reader.size()) : frame;
+    if (fit == Fit::Cover) {
+        const QSize kept = wanted.scaled(source.size(), Qt::KeepAspectRatio).expandedTo({1, 1});
+        const QSize margin = source.size() - kept;
+        source = QRect(source.topLeft() + QPoint(margin.width() / 2, margin.height() / 2), kept);
+    }
+    if (source.size() != reader.size())
+        reader.setClipRect(source);
+    if (source.size() != wanted)
+        reader.setScaledSize(wanted);
+    reader.setAutoTransform(true);
+
+    QImage image = reader.read();
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    return image;
+}
+
+bool isImage(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    return uprightSize(reader).has_value();
+}
+
+bool saveJpeg(const QImage& image, const QString& path)
+{
+    if (image.isNull())
+        return false;
+
+    QImage opaque = image;
+    if (image.hasAlphaChannel()) {
+        opaque = QImage(image.size(), QImage::Format_RGB32);
+        opaque.fill(Qt::white);
+        QPainter(&opaque).drawImage(0, 0, image);
+    }
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && opaque.save(&file, "JPEG", jpegQuality) && file.commit();
+}
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+/// How a picture fills a box of another shape.
+enum class Fit {
+    Stretch,
+    /// Scaled evenly until it covers the box, and cut around its centre.
+    Cover,
+};
+
+/// A picture in a file, known by its header alone.
+struct ImageFile {
+    /// Nothing for a file that is missing, is no image, or is too large to be decoded safely.
+    static std::optional<ImageFile> open(const QString& path);
+
+    /// The upright picture at a size in pixels; a null image when the file turns out to be damaged.
+    QImage decode(QSize pixels, Fit fit) const;
+
+    QString path;
+    /// In pixels, once the picture is turned upright by its orientation tag.
+    QSize size;
+    /// The part of the file that is the picture, for a frame of a sheet; null for all of it.
+    QRect frame;
+    /// Tells apart the contents that a path has had.
+    std::size_t revision = 0;
+};
+
+/// Whether ImageFile::open would accept a file of these bytes.
+bool isImage(const QByteArray& bytes);
+
+/// Writes a JPEG, whole or not at all. Transparent parts become white.
+bool saveJpeg(const QImage& image, const QString& path);
+
+} // namespace platform

@@ -1,0 +1,159 @@
+#include "platform/display/text.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// More than any screen shows on one line at any size; the rest of a longer text is never looked at.
+constexpr qsizetype longestLine = 2000;
+constexpr double endlessWidth = 1e6;
+constexpr double embossDepthPerSize = 0.05;
+
+// Fonts come in whole sizes, so a text is laid out at the next whole one and scaled down by the rest.
+int wholeSize(const TextOptions& options)
+{
+    return std::max(1, static_cast<int>(std::ceil(options.fontSize)));
+}
+
+double layoutScale(const TextOptions& options)
+{
+    return options.fontSize / wholeSize(options);
+}
+
+struct LaidOut {
+    std::unique_ptr<QTextLayout> layout;
+    QSizeF size;
+    bool isWhole = true;
+};
+
+std::unique_ptr<QTextLayout> makeLayout(const QString& text, const TextOptions& options,
+                                        const QTextOption& option)
+{
+    auto layout = std::make_unique<QTextLayout>(text, systemFont(wholeSize(options), options.weight));
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    return layout;
+}
+
+LaidOut layOutLine(const QString& text, const TextOptions& options)
+{
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setUseDesignMetrics(true);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+
+    QString line = text.left(longestLine);
+    std::ranges::replace_if(
+        line, [](QChar character) { return character.isSpace(); }, u' ');
+
+    auto layout = makeLayout(line, options, option);
+    layout->beginLayout();
+    QTextLine only = layout->createLine();
+    only.setLineWidth(endlessWidth);
+    layout->endLayout();
+
+    const QSizeF size = QSizeF(only.naturalTextWidth(), only.height()) * layoutScale(options);
+    return {std::move(layout), size, size.width() <= options.maxWidth.value_or(endlessWidth)};
+}
+
+LaidOut layOutWrapped(const TextOptions& options)
+{
+    QTextOption option(options.align);
+    option.setUseDesignMetrics(true);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+
+    const double scale = layoutScale(options);
+    const double lineHeight = QFontMetricsF(systemFont(wholeSize(options), options.weight)).height();
+    LaidOut result{
+        makeLayout(QString(options.text).remove('\r').replace('\n', QChar::LineSeparator), options, option)};
+
+    double bottom = 0;
+    result.layout->beginLayout();
+    for (qsizetype laidOut = 0; bottom == 0 || laidOut < result.layout->text().size(); bottom += lineHeight) {
+        if (bottom > 0 && options.maxHeight && (bottom + lineHeight) * scale > *options.maxHeight) {
+            result.isWhole = false;
+            break;
+        }
+        QTextLine line = result.layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(*options.width / scale);
+        line.setPosition({0, bottom + (lineHeight - line.height()) / 2});
+        laidOut = line.textStart() + line.textLength();
+    }
+    result.layout->endLayout();
+    result.size = {*options.width, bottom * scale};
+    return result;
+}
+
+LaidOut layOut(const TextOptions& options)
+{
+    return options.width ? layOutWrapped(options) : layOutLine(options.text, options);
+}
+
+} // namespace
+
+QFont systemFont(int size, QFont::Weight weight)
+{
+    QFont font(QStringList{"Roboto", "Noto Color Emoji"});
+    font.setPixelSize(size);
+    font.setWeight(weight);
+    // Unhinted text has the same shape and width at every window size.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
+    return font;
+}
+
+bool textFits(const TextOptions& options)
+{
+    return layOut(options).isWhole;
+}
+
+Text::Text(Stage& stage, TextOptions options) : DisplayObject(stage, {}), options_(std::move(options))
+{
+    LaidOut result = layOut(options_);
+    if (!result.isWhole && !options_.width && options_.maxWidth) {
+        const QFontMetricsF metrics(result.layout->font());
+        const double room = *options_.maxWidth / layoutScale(options_);
+        result = layOutLine(metrics.elidedText(result.layout->text(), Qt::ElideRight, room), options_);
+    }
+    layout = std::move(result.layout);
+    setSize(result.size);
+}
+
+Text::~Text() = default;
+
+int Text::lineCount() const
+{
+    return layout->lineCount();
+}
+
+void Text::setColor(QColor color)
+{
+    if (std::exchange(options_.color, color) != color)
+        repaint();
+}
+
+void Text::paint(QPainter& painter)
+{
+    const auto draw = [&](QColor color, double offset) {
+        painter.setPen(color);
+        layout->draw(&painter, {offset, offset});
+    };
+
+    painter.scale(layoutScale(options_), layoutScale(options_));
+    if (options_.emboss) {
+        const double depth = options_.fontSize * embossDepthPerSize;
+        draw(options_.emboss->highlight, -depth / 2);
+        draw(options_.emboss->shadow, depth);
+    }
+    draw(options_.color, 0);
+}
+
+} // namespace platform

@@ -1,0 +1,167 @@
+#include "platform/native/text_input.h"
+
+#include "platform/display/stage.h"
+#include "platform/display/text.h"
+
+#include <QGraphicsProxyWidget>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace platform {
+
+namespace {
+
+constexpr double lettersAcrossScreen = 20;
+constexpr double largestDefaultFont = 60;
+constexpr double largestFontPerHeight = 0.6;
+
+/// Takes the tab key from a widget.
+class TabFilter : public QObject {
+public:
+    TabFilter(QWidget& widget, Callback onTab) : QObject(&widget), onTab(std::move(onTab)) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const int key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
+        if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
+            return false;
+        onTab();
+        return true;
+    }
+
+private:
+    Callback onTab;
+};
+
+std::unique_ptr<QWidget> makeEditor(const TextInputOptions& options, int fontSize)
+{
+    std::unique_ptr<QWidget> editor;
+    if (options.isMultiline) {
+        auto box = std::make_unique<QPlainTextEdit>();
+        box->setPlaceholderText(options.hint);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->setCursorWidth(std::max(1, fontSize / 16));
+        box->document()->setDocumentMargin(fontSize / 3.0);
+        editor = std::move(box);
+    } else {
+        auto field = std::make_unique<QLineEdit>();
+        field->setPlaceholderText(options.hint);
+        field->setEchoMode(options.isSecure ? QLineEdit::Password : QLineEdit::Normal);
+        field->setTextMargins(fontSize / 3, 0, fontSize / 3, 0);
+        editor = std::move(field);
+    }
+    editor->setStyleSheet(
+        QString("QLineEdit, QPlainTextEdit { background: white; color: black; border: none;"
+                "border-radius: %1px; selection-background-color: #f6b9b7; selection-color: black }"
+                "QLineEdit { lineedit-password-character: 8226 }")
+            .arg(fontSize / 4));
+    // Lets the panel show through the round corners.
+    editor->setAttribute(Qt::WA_NoSystemBackground);
+    editor->setFont(systemFont(fontSize));
+    return editor;
+}
+
+int fontSizeFor(const Stage& stage, const TextInputOptions& options, double unitsPerPoint)
+{
+    const double size = options.fontSize
+                            ? *options.fontSize * unitsPerPoint
+                            : std::min(stage.size().width() / lettersAcrossScreen, largestDefaultFont);
+    return qRound(std::min(size, options.size.height() * largestFontPerHeight));
+}
+
+} // namespace
+
+void Keyboard::setFocus(TextInput& input)
+{
+    if (focus() == &input)
+        return;
+
+    dropFocus();
+    if (input.isRemoved())
+        return;
+    focused = input;
+    input.widget().setFocus();
+    input.proxy().setFocus();
+    input.notify(InputPhase::Began);
+}
+
+void Keyboard::dropFocus()
+{
+    if (TextInput* input = std::exchange(focused, {}).get()) {
+        input->proxy().clearFocus();
+        input->notify(InputPhase::Ended);
+    }
+}
+
+void Keyboard::focusSibling()
+{
+    const auto isSibling = [this](const Handle<TextInput>& input) {
+        return input && focus() && input.get() != focus() && input->parent() == focus()->parent();
+    };
+    if (const auto sibling = std::ranges::find_if(inputs, isSibling); sibling != inputs.end())
+        setFocus(**sibling);
+}
+
+TextInput::TextInput(Stage& stage, Keyboard& keyboard, TextInputOptions options)
+    : NativeObject(stage, options.size,
+                   makeEditor(options, fontSizeFor(stage, options, keyboard.unitsPerPoint))),
+      listener(std::move(options.listener))
+{
+    setText(options.text);
+
+    const auto edited = lifetime().guard([this] {
+        if (!isSettingText)
+            notify(InputPhase::Editing);
+    });
+    if (auto* field = qobject_cast<QLineEdit*>(&widget())) {
+        QObject::connect(field, &QLineEdit::textEdited, field, [edited] { edited(); });
+        QObject::connect(field, &QLineEdit::returnPressed, field, [this] { notify(InputPhase::Submitted); });
+    } else if (auto* box = qobject_cast<QPlainTextEdit*>(&widget())) {
+        QObject::connect(box, &QPlainTextEdit::textChanged, box, [edited] { edited(); });
+    }
+
+    std::erase_if(keyboard.inputs, [](const auto& input) { return !input; });
+    keyboard.inputs.emplace_back(*this);
+    widget().installEventFilter(new TabFilter(widget(), [&keyboard] { keyboard.focusSibling(); }));
+    onTouch([this, &keyboard](const TouchEvent& event) {
+        if (event.phase == TouchPhase::Began)
+            keyboard.setFocus(*this);
+        return true;
+    });
+}
+
+QString TextInput::text() const
+{
+    const auto* field = qobject_cast<QLineEdit*>(&widget());
+    return field ? field->text() : static_cast<QPlainTextEdit&>(widget()).toPlainText();
+}
+
+void TextInput::setText(const QString& text)
+{
+    isSettingText = true;
+    if (auto* field = qobject_cast<QLineEdit*>(&widget())) {
+        field->setText(text);
+    } else {
+        auto& box = static_cast<QPlainTextEdit&>(widget());
+        box.setPlainText(text);
+        box.moveCursor(QTextCursor::End);
+    }
+    isSettingText = false;
+}
+
+QString TextInput::shownText() const
+{
+    if (text().isEmpty())
+        return widget().property("placeholderText").toString();
+    const auto* field = qobject_cast<QLineEdit*>(&widget());
+    return field ? field->displayText() : text();
+}
+
+void TextInput::notify(InputPhase phase)
+{
+    if (listener && !isRemoved())
+        loop().dispatch([&] { listener(phase, *this); });
+}
+
+} // namespace platform

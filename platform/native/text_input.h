@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/native/device_facts.h"
+#include "platform/native/native_object.h"
+
+namespace platform {
+
+class TextInput;
+
+enum class InputPhase { Began, Editing, Submitted, Ended };
+
+/// Knows which input the keys go to, and tells the inputs when that changes.
+class Keyboard {
+public:
+    explicit Keyboard(const DeviceFacts& facts) : unitsPerPoint(facts.unitsPerPoint) {}
+
+    TextInput* focus() const { return focused.get(); }
+    void setFocus(TextInput& input);
+    void dropFocus();
+
+private:
+    friend class TextInput;
+
+    /// What the tab key does: it stays within a form, because other inputs may be covered.
+    void focusSibling();
+
+    double unitsPerPoint;
+    std::vector<Handle<TextInput>> inputs;
+    Handle<TextInput> focused;
+};
+
+struct TextInputOptions {
+    QSizeF size;
+    QString text;
+    /// Shown in grey while the input is empty; it is no part of the text.
+    QString hint;
+    /// A box of several lines, in which the return key starts a new line instead of submitting.
+    bool isMultiline = false;
+    /// Masks the text of a one-line field.
+    bool isSecure = false;
+    /// In points. Without one the size suits the screen.
+    std::optional<double> fontSize;
+    /// Told what the member does; a text set by the app is no "editing".
+    std::function<void(InputPhase, TextInput&)> listener;
+};
+
+/// A text field or a text box. It takes the keyboard focus when it is touched.
+class TextInput : public NativeObject {
+public:
+    TextInput(Stage& stage, Keyboard& keyboard, TextInputOptions options);
+
+    QString text() const;
+    void setText(const QString& text);
+
+    /// What the member sees: the text, its mask or the hint.
+    QString shownText() const;
+
+private:
+    friend class Keyboard;
+
+    void notify(InputPhase phase);
+
+    std::function<void(InputPhase, TextInput&)> listener;
+    bool isSettingText = false;
+};
+
+} // namespace platform

@@ -1,0 +1,134 @@
+#include "platform/native/web_page.h"
+
+#include "platform/display/text.h"
+#include "platform/loop/tween.h"
+#include "platform/storage/files.h"
+
+#include <QGraphicsProxyWidget>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextBrowser>
+
+namespace platform {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int defaultViewportWidth = 320;
+constexpr int pageFontSize = 14;
+constexpr int pageMargin = 12;
+constexpr Duration glideTime = 600ms;
+// A finger that rested this long before it lifted has not flicked.
+constexpr Duration restTime = 80ms;
+
+class SealedBrowser : public QTextBrowser {
+public:
+    explicit SealedBrowser(const QString& html)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setTextInteractionFlags(Qt::NoTextInteraction);
+        setOpenLinks(false);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setStyleSheet("QTextBrowser { background: white; color: #1c1c1c }"
+                      "QScrollBar { background: white; width: 3px }"
+                      "QScrollBar::handle { background: #b4b4b4; min-height: 16px }"
+                      "QScrollBar::add-line, QScrollBar::sub-line { height: 0 }"
+                      "QScrollBar::add-page, QScrollBar::sub-page { background: none }");
+        setFont(systemFont(pageFontSize));
+        document()->setDocumentMargin(pageMargin);
+        setHtml(html);
+    }
+
+    // Not an invalid answer, after which Qt would look for the file itself.
+    QVariant loadResource(int, const QUrl&) override { return nothing(); }
+
+private:
+    static QImage nothing()
+    {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        return image;
+    }
+};
+
+QString readPage(const QString& path)
+{
+    // Qt's reader takes an unclosed style element for the whole rest of the page, and there is one font
+    // anyway.
+    static const QRegularExpression head("<head>.*?</head>", QRegularExpression::DotMatchesEverythingOption);
+    return QString::fromUtf8(readBytes(path).value_or("")).remove(head);
+}
+
+int viewportWidthOf(const QString& html)
+{
+    static const QRegularExpression declaration(R"(<meta name="viewport" content="width=([1-9]\d{2,3}))");
+    const auto match = declaration.match(html);
+    return match.hasMatch() ? match.captured(1).toInt() : defaultViewportWidth;
+}
+
+} // namespace
+
+WebPage::WebPage(Stage& stage, const QRectF& frame, const QString& path)
+    : WebPage(stage, frame, Html{readPage(path)})
+{}
+
+WebPage::WebPage(Stage& stage, const QRectF& frame, const Html& html)
+    : NativeObject(stage, frame.size(), std::make_unique<SealedBrowser>(html.source),
+                   frame.width() / viewportWidthOf(html.source))
+{
+    setPosition(frame.topLeft());
+    // The page is dragged as a whole; the widget keeps only the wheel.
+    proxy().setAcceptedMouseButtons(Qt::NoButton);
+    onTouch([this](const TouchEvent& event) {
+        drag(event);
+        return true;
+    });
+}
+
+QTextBrowser& WebPage::browser() const
+{
+    return static_cast<QTextBrowser&>(widget());
+}
+
+QString WebPage::text() const
+{
+    return browser().toPlainText();
+}
+
+int WebPage::scrollOffset() const
+{
+    return browser().verticalScrollBar()->value();
+}
+
+void WebPage::drag(const TouchEvent& event)
+{
+    const auto scrollBy = [this](double units) {
+        browser().verticalScrollBar()->setValue(offsetAtTouch - qRound(units / proxy().scale()));
+    };
+    const double dragged = event.position.y() - event.start.y();
+
+    if (event.phase == TouchPhase::Began) {
+        glide.restart();
+        offsetAtTouch = scrollOffset();
+        velocity = 0;
+        lastMove = event;
+    } else if (event.phase == TouchPhase::Moved) {
+        scrollBy(dragged);
+        if (event.time - lastMove.time >= EventLoop::frameInterval / 2) {
+            velocity =
+                (event.position.y() - lastMove.position.y()) / toMilliseconds(event.time - lastMove.time);
+            lastMove = event;
+        }
+    } else if (event.phase == TouchPhase::Ended && velocity != 0 && event.time - lastMove.time < restTime) {
+        // A quadratic ease-out starts at twice its mean speed.
+        const double distance = velocity * toMilliseconds(glideTime) / 2;
+        startTween(loop(), glide,
+                   {.time = glideTime, .easing = QEasingCurve::OutQuad, .step = [=](double progress) {
+                        scrollBy(dragged + progress * distance);
+                    }});
+    }
+}
+
+} // namespace platform

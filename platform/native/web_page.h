@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/native/native_object.h"
+
+class QTextBrowser;
+
+namespace platform {
+
+/// Shows a local HTML file on white, magnified so that the page's viewport width fills the box. It scrolls
+/// by drag and by wheel, runs no script, follows no link and loads nothing but that file.
+class WebPage : public NativeObject {
+public:
+    WebPage(Stage& stage, const QRectF& frame, const QString& path);
+
+    /// The page as the member reads it.
+    QString text() const;
+
+    /// How far the page is scrolled down, in the page's own pixels.
+    int scrollOffset() const;
+
+private:
+    struct Html {
+        QString source;
+    };
+
+    WebPage(Stage& stage, const QRectF& frame, const Html& html);
+
+    QTextBrowser& browser() const;
+    void drag(const TouchEvent& event);
+
+    int offsetAtTouch = 0;
+    TouchEvent lastMove;
+    double velocity = 0;
+    Lifetime glide;
+};
+
+} // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+enum class FileAccess { Usual, OwnerOnly };
+
+/// All of a file, or nothing when it cannot be opened.
+std::optional<QByteArray> readBytes(const QString& path);
+
+/// Replaces a file in one step: a kill at any moment leaves the old content or the new.
+bool writeBytes(const QString& path, const QByteArray& bytes, FileAccess access = FileAccess::Usual);
+
+} // namespace platform

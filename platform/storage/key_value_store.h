@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/loop/console.h"
+#include "platform/storage/files.h"
+
+#include <QJsonObject>
+
+namespace platform {
+
+/// Texts and flags by key, in one file. A change reaches the next launch once the store is saved.
+class KeyValueStore {
+public:
+    /// Opens a store, empty if it does not exist. A damaged one is set aside, reported and starts empty.
+    KeyValueStore(QString path, const Console& console, FileAccess access = FileAccess::Usual);
+
+    /// Nothing for a key that is absent or holds another type.
+    std::optional<QString> text(const QString& key) const;
+    std::optional<bool> flag(const QString& key) const;
+
+    /// Storing nothing clears the key.
+    void store(const QString& key, const std::optional<QString>& text);
+    void storeFlag(const QString& key, bool flag);
+
+    /// Writes all values in one step, if any has changed. A failure is reported on the console.
+    void save();
+
+private:
+    void set(const QString& key, const QJsonValue& value);
+
+    QString path;
+    const Console& console;
+    FileAccess access;
+    QJsonObject values;
+    bool isChanged = false;
+};
+
+} // namespace platform

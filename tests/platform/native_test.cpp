@@ -1,0 +1,188 @@
+#include "platform/display/shapes.h"
+#include "platform/display/window.h"
+#include "platform/native/web_page.h"
+#include "tests/support/driver.h"
+
+#include <QApplication>
+#include <QImageWriter>
+#include <QInputMethodEvent>
+#include <QPainter>
+
+#include <gmock/gmock.h>
+
+using namespace platform;
+using namespace testing;
+using namespace tests;
+
+namespace {
+
+TEST(Devices, HaveTheContentAreaOfTheirClass)
+{
+    const std::pair<const char*, QSize> cases[] = {
+        {"iphone", {640, 1136}},
+        {"iphone-small", {640, 960}},
+        {"ipad", {1536, 2048}},
+        {"android:480x720", {800, 1200}},
+        {"android:1080x1920", {800, 1423}},
+        {"android:1536x2048", {900, 1200}},
+    };
+    for (const auto& [name, area] : cases)
+        EXPECT_EQ(DeviceFacts::named(name).value().contentArea(), area) << name;
+    for (const char* name : {"", "tv", "android", "android:0x0", "android:800x", "android:100x9000"})
+        EXPECT_FALSE(DeviceFacts::named(name)) << name;
+}
+
+struct Native : Test {
+    TextInput& addInput(const QString& name, double y, TextInputOptions options = {})
+    {
+        options.size = {500, 100};
+        options.hint = name;
+        options.listener = [this, name](InputPhase phase, TextInput& input) {
+            const QStringList phases{"began", "editing", "submitted", "ended"};
+            events << (name + ' ' + phases[static_cast<int>(phase)] + ' ' + input.text()).trimmed();
+            if (phase == InputPhase::Submitted && input.text() == "bye")
+                input.removeSelf();
+        };
+        auto& input = root.add<TextInput>(phone.device().keyboard, options);
+        input.setY(y);
+        return input;
+    }
+
+    WebPage& addPage(const QString& html)
+    {
+        const QString path = phone.folder()->filePath("page.html");
+        writeBytes(path, html.toUtf8());
+        return root.add<WebPage>(QRectF(0, 0, 640, 400), path);
+    }
+
+    TestHost host;
+    Driver phone{host};
+    Group& root = phone.stage().root();
+    QStringList events;
+};
+
+TEST_F(Native, InputsReportWhatTheMemberDoes)
+{
+    auto& field = addInput("field", 0);
+    addInput("box", 200, {.isMultiline = true});
+
+    phone.tap("field");
+    phone.type("a\n");
+    field.setText("set by the app");
+    phone.tap("box");
+    phone.type("b\nc");
+    phone.device().keyboard.dropFocus();
+    phone.type("lost");
+
+    EXPECT_THAT(events, ElementsAre("field began", "field editing a", "field submitted a",
+                                    "field ended set by the app", "box began", "box editing b",
+                                    "box editing b", "box editing b\nc", "box ended b\nc"));
+}
+
+TEST_F(Native, AFieldTakesSelectionPasteInputMethodsAndTheTabKey)
+{
+    auto& field = addInput("field", 0, {.text = "old"});
+    auto& secret = addInput("secret", 200, {.isSecure = true});
+
+    phone.drag({400, 50}, {-399, 0});
+    phone.paste("new ");
+    QInputMethodEvent composed;
+    composed.setCommitString("日本");
+    QApplication::sendEvent(&phone.window(), &composed);
+    phone.pressKey(Qt::Key_Tab);
+    phone.type("hush");
+
+    EXPECT_EQ(field.text(), "new 日本");
+    EXPECT_EQ(secret.text(), "hush");
+    EXPECT_THAT(events, Contains("secret began"));
+    EXPECT_THAT(phone.visibleTexts(), Not(Contains("hush")));
+}
+
+TEST_F(Native, ACoveredFieldCannotBeTouchedAndAFieldMayRemoveItself)
+{
+    addInput("field", 0);
+    auto& cover = root.add<Rect>(phone.stage().bounds(), Qt::gray);
+    cover.onTouch([](const TouchEvent&) { return true; });
+    phone.tap(QPointF(50, 50));
+    phone.type("x");
+    EXPECT_THAT(events, IsEmpty());
+
+    cover.removeSelf();
+    phone.tap("field");
+    phone.type("bye\nmore");
+    EXPECT_EQ(events.last(), "field submitted bye");
+    EXPECT_EQ(phone.device().keyboard.focus(), nullptr);
+}
+
+TEST_F(Native, APageScrollsByDragAtItsViewportWidth)
+{
+    auto& page =
+        addPage(R"(<meta name="viewport" content="width=320;"/>)" + QString("<p>line</p>").repeated(100));
+
+    phone.press({300, 300});
+    phone.moveTo({300, 100});
+    phone.wait(200ms);
+    phone.release();
+    phone.wait(1s);
+
+    EXPECT_EQ(page.scrollOffset(), 100);
+}
+
+TEST_F(Native, APageLoadsNothingButItself)
+{
+    QImage red(300, 300, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString picture = phone.folder()->filePath("red.png");
+    red.save(picture);
+
+    addPage(QString(R"(<img src="%1" width="300" height="300"><script>x</script>)").arg(picture));
+
+    EXPECT_EQ(phone.screenshot().pixelColor(200, 200), Qt::white);
+}
+
+TEST_F(Native, TheSystemAlertBlocksTheAppUntilAnsweredAndCanBeReplaced)
+{
+    Alerts& alerts = phone.device().alerts;
+    addInput("field", 0);
+    alerts.showAlert({"Title", "Message", {"OK"}, [&](const QString& label) { events << label; }});
+    phone.saveScreenshot("system-alert");
+    phone.tap("field");
+    phone.tap("OK");
+    EXPECT_THAT(events, ElementsAre("OK"));
+
+    Lifetime owner;
+    alerts.replace(owner, [&](const Alert& alert) { events << alert.message; });
+    alerts.showAlert({"", "In the app", {"OK"}});
+    EXPECT_EQ(events.last(), "In the app");
+    EXPECT_THAT(phone.visibleTexts(), ElementsAre("field"));
+}
+
+TEST_F(Native, AChosenPhotoIsWrittenUprightAndAnythingElseIsACancel)
+{
+    QImage sideways(200, 100, QImage::Format_RGB32);
+    sideways.fill(Qt::white);
+    QPainter(&sideways).fillRect(0, 0, 100, 100, Qt::black);
+    const QString chosen = phone.folder()->filePath("sideways.jpg");
+    {
+        QImageWriter writer(chosen);
+        writer.setTransformation(QImageIOHandler::TransformationRotate90);
+        ASSERT_TRUE(writer.write(sideways));
+    }
+    const QString notes = phone.folder()->filePath("notes.jpg");
+    writeBytes(notes, "no picture");
+
+    const QString target = phone.folder()->filePath("target.jpg");
+    for (const QString& file : {chosen, notes, QString()}) {
+        phone.device().media.getPhoto(
+            root.lifetime(), PhotoSource::PhotoLibrary, target,
+            [&](bool completed) { events << (completed ? "written" : "cancelled"); });
+        host.photoSources.chooseFile(file);
+    }
+
+    EXPECT_THAT(events, ElementsAre("written", "cancelled", "cancelled"));
+    const QImage written(target);
+    EXPECT_EQ(written.size(), QSize(100, 200));
+    EXPECT_LT(written.pixelColor(50, 20).lightness(), 15);
+}
+
+} // namespace
