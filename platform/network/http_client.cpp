@@ -27,6 +27,22 @@ bool isHttp(const QUrl& url)
     return url.isValid() && !url.host().isEmpty() && (url.scheme() == "http" || url.scheme() == "https");
 }
 
+int statusOf(const QNetworkReply& reply)
+{
+    return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+bool cameWhole(const QNetworkReply& reply, qsizetype received)
+{
+    if (reply.error() == QNetworkReply::NoError)
+        return true;
+
+    // Qt counts an error status as an error too, and then may not mention that the body was cut short.
+    const bool isErrorStatus = statusOf(reply) >= 400 && reply.error() >= QNetworkReply::ContentAccessDenied;
+    return isErrorStatus && (reply.hasRawHeader("Content-Encoding") ||
+                             received >= reply.header(QNetworkRequest::ContentLengthHeader).toLongLong());
+}
+
 /// Unlike QSaveFile this does not wait for the disk, which a thousand downloads in a row cannot afford.
 bool writeWhole(const QString& path, const QByteArray& bytes)
 {
@@ -187,12 +203,9 @@ private:
         if (!watch.isAlive())
             return;
 
-        // Qt counts an error status as an error too. Those below it are failures of the transfer itself.
-        const QNetworkReply::NetworkError error = transfer.reply->error();
-        const int status = transfer.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (error != QNetworkReply::NoError && (status < 400 || error < QNetworkReply::ContentAccessDenied))
+        if (!cameWhole(*transfer.reply, transfer.received.size()))
             return fail(transfer);
-        complete(transfer, {.status = status, .body = transfer.received});
+        complete(transfer, {.status = statusOf(*transfer.reply), .body = transfer.received});
     }
 
     void fail(Transfer& transfer) { complete(transfer, {}); }

@@ -87,7 +87,7 @@ TEST_F(Http, ARequestWithoutAWholeAnswerHasStatusZero)
     const CannedHost cutShort(okWithLength(100) + "{}");
     const CannedHost cutShortRefusal("HTTP/1.1 404 Not Found\r\nContent-Length: 100\r\n\r\n{}");
     const CannedHost babbling("no HTTP at all\r\n\r\n");
-    const QUrl nobody = CannedHost("").url();
+    const QUrl nobody("http://127.0.0.1:1");
     services.next("GET", "/1/files").drop();
 
     for (const QUrl& url :
