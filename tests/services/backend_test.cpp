@@ -1,0 +1,178 @@
+#include "tests/support/network_test.h"
+
+using namespace platform;
+using namespace testing;
+
+namespace {
+
+struct Refused {
+    QByteArray method;
+    QByteArray target;
+    QByteArray body;
+    int status;
+    /// 0 for a refusal without one.
+    int code;
+    QString token;
+};
+
+struct AnyBackendRules : NetworkTest {
+    HttpReply exchange(const HttpRequest& request)
+    {
+        return resultOf<HttpReply>([&](auto& owner, auto done) { http.request(owner, request, done); });
+    }
+
+    HttpReply ask(const QByteArray& method, const QByteArray& target, const QByteArray& body = {},
+                  const QString& token = {})
+    {
+        HttpRequest request{
+            .method = method,
+            .url = QUrl::fromEncoded(backend.host.toEncoded() + "/1/" + target),
+            .headers = {{"X-Parse-Application-Id", backend.APPID.toUtf8()},
+                        {"X-Parse-REST-API-Key", backend.RESTAPIKEY.toUtf8()},
+                        {"Content-Type", target.startsWith("files") ? "image/jpeg" : "application/json"}},
+            .body = body};
+        if (!token.isEmpty())
+            request.headers.append({"X-Parse-Session-Token", token.toUtf8()});
+        return exchange(request);
+    }
+
+    QJsonArray list(const QByteArray& target, const QByteArray& body = {})
+    {
+        return ask("GET", target, body).json().value().value("results").toArray();
+    }
+
+    void expectRefusals(const std::vector<Refused>& cases)
+    {
+        const QJsonArray usersBefore = list("users");
+        const QJsonArray mailBefore = list("classes/Mail");
+        for (const auto& [method, target, body, status, code, token] : cases) {
+            SCOPED_TRACE((method + ' ' + target + ' ' + body.left(80)).toStdString());
+            const HttpReply reply = ask(method, target, body, token);
+            EXPECT_EQ(reply.status, status);
+            EXPECT_EQ(reply.json().value().value("code").toInt(), code);
+            EXPECT_NE(reply.json().value().value("error").toString(), "");
+        }
+        EXPECT_EQ(list("users"), usersBefore);
+        EXPECT_EQ(list("classes/Mail"), mailBefore);
+    }
+
+    BackendSettings backend = services.settings().backend;
+    QByteArray ann = "users/" + services.addUser("ann@x.test", "secret").toUtf8();
+    QString annToken = services.sessionToken("ann@x.test", "secret");
+    QByteArray mail =
+        "classes/Mail/" +
+        ask("POST", "classes/Mail", R"({"msgRead":false})").json()->value("objectId").toString().toUtf8();
+};
+
+TEST_F(AnyBackendRules, ANewMemberCanUpdateTheOwnRecordAndGetMail)
+{
+    const HttpReply created = ask(
+        "POST", "users", R"({"username":"bob@x.test","email":"bob@x.test","password":"p","deviceID":"d"})");
+    ASSERT_EQ(created.status, 201);
+    ASSERT_THAT(created.json()->keys(), ElementsAre("createdAt", "objectId", "sessionToken"));
+    const QByteArray id = created.json()->value("objectId").toString().toUtf8();
+    EXPECT_THAT(id.toStdString(), MatchesRegex("[A-Za-z][A-Za-z0-9]{9}"));
+
+    const HttpReply updated =
+        ask("PUT", "users/" + id, R"({"name":"Bob"})", created.json()->value("sessionToken").toString());
+    EXPECT_THAT(updated.json().value().keys(), ElementsAre("updatedAt"));
+    EXPECT_EQ(ask("POST", "classes/" + id, R"({"msgTxt":"hi"})").status, 201);
+    EXPECT_EQ(ask("POST", "classes/FlagUser", R"({"msgTxt":",Spam"})").status, 201);
+
+    const QStringList seenByAll = {"ACL",      "createdAt", "deviceID", "name",
+                                   "objectId", "updatedAt", "username"};
+    EXPECT_EQ(list("users").at(1).toObject().keys(), seenByAll);
+    EXPECT_EQ(ask("GET", "users/" + id, {}, annToken).json().value().keys(), seenByAll);
+    EXPECT_THAT(ask("GET", "login?username=bob%40x.test&password=p", {}, "r:unknown").json().value().keys(),
+                UnorderedElementsAreArray(seenByAll + QStringList{"email", "sessionToken"}));
+}
+
+TEST_F(AnyBackendRules, APageHoldsAHundredUnlessTheQuerySaysOtherwise)
+{
+    services.addObjects("Mail", 101, [](int) { return QJsonObject(); });
+
+    EXPECT_EQ(list("classes/Mail").size(), 100);
+    EXPECT_EQ(list("classes/Mail?limit=1000", R"({"limit":20,"where":{"msgRead":true}})").size(), 102);
+    EXPECT_EQ(ask("GET", "classes/NotThereYet").body, R"({"results":[]})");
+}
+
+TEST_F(AnyBackendRules, EachUploadGetsAnAddressThatNeedsNoKeys)
+{
+    const QByteArray photo("\xff\xd8\0binary\r\n", 11);
+    const HttpReply first = ask("POST", "files/photo.jpg", photo);
+    ask("POST", "files/photo.jpg", "another");
+
+    ASSERT_EQ(first.status, 201);
+    EXPECT_THAT(exchange({.url = first.json()->value("url").toString()}), FieldsAre(200, photo));
+}
+
+TEST_F(AnyBackendRules, BothKeysAreChecked)
+{
+    for (QString* key : {&backend.APPID, &backend.RESTAPIKEY}) {
+        const QString right = std::exchange(*key, "wrong");
+        EXPECT_THAT(ask("GET", "users"), FieldsAre(403, R"({"error":"unauthorized"})"));
+        EXPECT_EQ(ask("POST", "files/photo.jpg", "x").status, 403);
+        *key = right;
+    }
+}
+
+TEST_F(AnyBackendRules, AFaultyRequestIsRefusedAndChangesNothing)
+{
+    services.addUser("bob@x.test", "other");
+    expectRefusals({
+        {"POST", "users", R"({"username":"ANN@x.test","password":"p"})", 400, 202},
+        {"POST", "users", R"({"username":"new","password":"p","email":"ann@x.test"})", 400, 203},
+        {"POST", "users", R"({"password":"p"})", 400, 200},
+        {"POST", "users", R"({"username":"new","password":""})", 400, 201},
+        {"POST", "users", R"({"username":"new","password":"p","email":"new@"})", 400, 125},
+        {"GET", "login?username=ann%40x.test&password=other", "", 404, 101},
+        {"GET", "login?username=x'%20OR%20''%3D'&password=secret", "", 404, 101},
+        {"GET", "login?username=ann%40x.test&password=", "", 400, 201},
+        {"GET", "login?username=&password=secret", "", 400, 200},
+        {"GET", "users", "", 400, 209, "r:unknown"},
+        {"GET", "users/nobody", "", 404, 101},
+        {"PUT", ann, R"({"about":"x"})", 400, 206},
+        {"PUT", ann, R"({"about":"x"})", 400, 206, services.sessionToken("bob@x.test", "other")},
+        {"POST", "requestPasswordReset", R"({"email":""})", 400, 204},
+        {"POST", "classes/1Mail", "{}", 400, 107},
+        {"POST", "classes/Mail%22;DROP", "{}", 400, 107},
+        {"POST", "classes/Mail", "{broken", 400, 0},
+        {"POST", "classes/Mail", R"({"msgTxt":")" + QByteArray(2'000'000, 'x') + R"("})", 413, 0},
+        {"PUT", mail, R"({"msgRead":"yes"})", 400, 111},
+        {"PUT", "classes/Mail/nothing", R"({"msgRead":true})", 404, 101},
+        {"PUT", "classes/Mail/" + ann.mid(ann.indexOf('/') + 1), R"({"msgRead":true})", 404, 101},
+        {"POST", "files/photo.jpg", "", 400, 130},
+    });
+}
+
+TEST_F(AnyBackendRules, WhatTheAppNeverAsksIsForbidden)
+{
+    const std::vector<std::array<QByteArray, 3>> requests = {
+        {"DELETE", mail},
+        {"DELETE", ann},
+        {"POST", mail, R"({"_method":"DELETE"})"},
+        {"GET", "classes/FlagUser"},
+        {"GET", "classes/%46lagUser/anything"},
+        {"PUT", "classes/FlagUser/anything", "{}"},
+        {"POST", "classes/FlagUser", R"({"_method":"GET"})"},
+        {"GET", "classes/_User"},
+        {"GET", "classes/_Session"},
+        {"GET", "users?where=%7B%7D"},
+        {"GET", "users/me"},
+        {"GET", "schemas"},
+        {"POST", "batch", R"({"requests":[]})"},
+        {"POST", "files/page.html", "<script>"},
+        {"POST", "users", R"({"username":"new","password":"p","objectId":"FlagUser"})"},
+        {"PUT", ann, R"({"password":"new"})"},
+        {"PUT", mail, R"({"ACL":{}})"},
+        {"PUT", mail, R"({"msgRead":{"__op":"Delete"}})"},
+        {"PUT", mail, R"({"msgRead":null})"},
+        {"PUT", mail, R"({"msgTxt":"a\u0000b"})"},
+    };
+    std::vector<Refused> cases;
+    for (const auto& [method, target, body] : requests)
+        cases.push_back({method, target, body, 403, 119, annToken});
+    expectRefusals(cases);
+}
+
+} // namespace
