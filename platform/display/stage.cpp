@@ -77,7 +77,7 @@ void Stage::beginTouch(QPointF position)
     if (!bounds().contains(position))
         return;
 
-    touchStart = position;
+    touchStart = finger = position;
     for (const auto& object : objectsAt(position)) {
         if (!object)
             continue;
@@ -93,13 +93,15 @@ void Stage::beginTouch(QPointF position)
 
 void Stage::continueTouch(TouchPhase phase, QPointF position)
 {
-    const QPointF strayed = position - touchStart;
+    if (phase != TouchPhase::Cancelled)
+        finger = position;
+    const QPointF strayed = finger - touchStart;
     if (phase == TouchPhase::Cancelled || std::max(std::abs(strayed.x()), std::abs(strayed.y())) >= tapSlop)
         tapTargets.clear();
 
     const auto receiver = phase == TouchPhase::Moved ? focus : std::exchange(focus, {});
     if (const TouchListener listener = receiver ? receiver->touchListener : nullptr)
-        listener({phase, position, touchStart, loop_.now()});
+        listener({phase, finger, touchStart, loop_.now()});
 
     if (phase == TouchPhase::Ended)
         deliverTap(position);

@@ -48,7 +48,8 @@ public:
     /// The topmost object under a point that listens for touches.
     DisplayObject* listenerAt(QPointF point) const;
 
-    /// Delivers one step of the member's touch, and the tap that may follow it.
+    /// Delivers one step of the member's touch, and the tap that may follow it. A touch is cancelled
+    /// where the finger last was, whatever the position.
     void touch(TouchPhase phase, QPointF position);
 
     /// The object that gets the rest of the current touch, wherever the finger goes.
@@ -71,6 +72,7 @@ private:
     Group* systemLayer_;
 
     QPointF touchStart;
+    QPointF finger;
     Handle<DisplayObject> focus;
     std::vector<Handle<DisplayObject>> tapTargets;
 };
