@@ -30,6 +30,16 @@ std::optional<QSize> uprightSize(QImageReader& reader)
     return isTurned(reader) ? size.transposed() : size;
 }
 
+QRect shownPart(const QRect& picture, QSize box, Fit fit)
+{
+    if (fit == Fit::Stretch)
+        return picture;
+
+    const QSize kept = box.scaled(picture.size(), Qt::KeepAspectRatio).expandedTo({1, 1});
+    const QSize margin = picture.size() - kept;
+    return {picture.topLeft() + QPoint(margin.width() / 2, margin.height() / 2), kept};
+}
+
 } // namespace
 
 std::optional<ImageFile> ImageFile::open(const QString& path)
@@ -49,6 +59,11 @@ std::optional<ImageFile> ImageFile::open(const QString& path)
 
 QImage ImageFile::decode(QSize pixels, Fit fit) const
 {
+    if (sheet.valid()) {
+        const QRect source = shownPart(frame, pixels, fit);
+        return sheet.get().copy(source).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+
     QImageReader reader(path);
     // Asked again, because the file may have been replaced since it was opened.
     if (!uprightSize(reader))
@@ -56,12 +71,7 @@ QImage ImageFile::decode(QSize pixels, Fit fit) const
 
     // The reader cuts and scales first, and turns the picture upright last.
     const QSize wanted = isTurned(reader) ? pixels.transposed() : pixels;
-    QRect source = frame.isNull() ? QRect(QPoint(), reader.size()) : frame;
-    if (fit == Fit::Cover) {
-        const QSize kept = wanted.scaled(source.size(), Qt::KeepAspectRatio).expandedTo({1, 1});
-        const QSize margin = source.size() - kept;
-        source = QRect(source.topLeft() + QPoint(margin.width() / 2, margin.height() / 2), kept);
-    }
+    const QRect source = shownPart({QPoint(), reader.size()}, wanted, fit);
     if (source.size() != reader.size())
         reader.setClipRect(source);
     if (source.size() != wanted)

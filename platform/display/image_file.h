@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QString>
 
+#include <future>
 #include <optional>
 
 namespace platform {
@@ -27,6 +28,8 @@ struct ImageFile {
     QSize size;
     /// The part of the file that is the picture, for a frame of a sheet; null for all of it.
     QRect frame;
+    /// For a frame, the pixels of its whole sheet, which are decoded once for all of its frames.
+    std::shared_future<QImage> sheet;
     /// Tells apart the contents that a path has had.
     std::size_t revision = 0;
 };

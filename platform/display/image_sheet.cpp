@@ -19,6 +19,8 @@ ImageSheet::ImageSheet(const QString& imagePath, const QString& tablePath)
         throw std::runtime_error("cannot read the image sheet " + imagePath.toStdString());
 
     image = *file;
+    image.sheet =
+        std::async(std::launch::deferred, [whole = *file] { return whole.decode(whole.size, Fit::Stretch); });
     for (const QJsonValue entry : table) {
         const int number = entry["number"].toInt();
         numbers[entry["name"].toString()] = number;
