@@ -102,7 +102,10 @@ void RowAnimation::removeLast(int first, Callback onComplete)
 {
     const auto settling = [this, first] {
         rows.erase(first, rows.count());
-        return isScrolledPastLastRow() ? scrollBackToShow(rows[rows.count()].height) : Duration();
+        if (!isScrolledPastLastRow())
+            return Duration();
+        scroll.moveTo(-rows[rows.count()].offset, scrollBackTime, QEasingCurve::InOutQuad);
+        return scrollBackTime;
     };
     begin(settling, std::move(onComplete));
     slide(first, rows.count(), {}, {-list.stage().size().width(), 0}, QEasingCurve::OutQuad,
@@ -119,8 +122,6 @@ void RowAnimation::removeBetween(int first, int last, Callback onComplete)
         rows.erase(first, last);
         if (rise < height)
             scroll.moveTo(-rows[first].offset);
-        else if (isScrolledPastLastRow())
-            return scrollBackToShow(heightOfLastPage());
         return Duration();
     };
     begin(settling, std::move(onComplete));
@@ -147,21 +148,6 @@ void RowAnimation::renderRisingRows(int first, double rise)
 bool RowAnimation::isScrolledPastLastRow() const
 {
     return rows.count() > 0 && rows.topOf(rows[rows.count()]) < 0;
-}
-
-double RowAnimation::heightOfLastPage() const
-{
-    // The last row counts even when it does not fit, or nothing at all would be left in sight.
-    double height = rows[rows.count()].height;
-    for (int index = rows.count() - 1; index >= 1 && height + rows[index].height <= list.height(); --index)
-        height += rows[index].height;
-    return height;
-}
-
-Duration RowAnimation::scrollBackToShow(double height)
-{
-    scroll.moveTo(height - rows.heightOf(1, rows.count()), scrollBackTime, QEasingCurve::InOutQuad);
-    return scrollBackTime;
 }
 
 void RowAnimation::begin(Settling settling, Callback onComplete)

@@ -40,8 +40,6 @@ private:
     void removeBetween(int first, int last, platform::Callback onComplete);
     void renderRisingRows(int first, double rise);
     bool isScrolledPastLastRow() const;
-    double heightOfLastPage() const;
-    platform::Duration scrollBackToShow(double height);
 
     platform::Group& list;
     ListRows& rows;
