@@ -42,7 +42,7 @@ PushButton::PushButton(Stage& stage, const ButtonTheme& theme, ButtonOptions opt
     if (!options.label.isEmpty()) {
         label = add<Text>(TextOptions{.text = options.label,
                                       .fontSize = options.fontSize.value_or(theme.fontSize),
-                                      .weight = theme.font,
+                                      .weight = options.font.value_or(theme.font),
                                       .color = options.labelColor.value_or(theme.labelColor)});
     }
     setSize(boxSize(stage, theme, options, label ? label->size() : square(0)));

@@ -30,6 +30,7 @@ struct ButtonOptions {
     std::optional<double> width;
     std::optional<double> height;
     std::optional<double> fontSize;
+    std::optional<QFont::Weight> font;
     std::optional<QColor> labelColor;
     Qt::Alignment labelAlign = Qt::AlignHCenter;
     /// Called when a touch that began on the button ends on it. It may remove the button.

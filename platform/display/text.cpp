@@ -115,6 +115,11 @@ bool textFits(const TextOptions& options)
     return layOut(options).isWhole;
 }
 
+QSizeF textSize(const TextOptions& options)
+{
+    return layOut(options).size;
+}
+
 Text::Text(Stage& stage, TextOptions options) : DisplayObject(stage, {}), options_(std::move(options))
 {
     LaidOut result = layOut(options_);

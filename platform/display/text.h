@@ -36,6 +36,9 @@ struct TextOptions {
 /// Whether all of a text stays within its `maxWidth` and `maxHeight`.
 bool textFits(const TextOptions& options);
 
+/// The size that a text takes.
+QSizeF textSize(const TextOptions& options);
+
 class Text : public DisplayObject {
 public:
     Text(Stage& stage, TextOptions options);

@@ -6,6 +6,7 @@
 #include <QGraphicsProxyWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 
 namespace platform {
@@ -51,13 +52,10 @@ std::unique_ptr<QWidget> makeEditor(const TextInputOptions& options, int fontSiz
         field->setTextMargins(fontSize / 3, 0, fontSize / 3, 0);
         editor = std::move(field);
     }
-    editor->setStyleSheet(
-        QString("QLineEdit, QPlainTextEdit { background: white; color: black; border: none;"
-                "border-radius: %1px; selection-background-color: #f6b9b7; selection-color: black }"
-                "QLineEdit { lineedit-password-character: 8226 }")
-            .arg(fontSize / 4));
-    // Lets the panel show through the round corners.
+    // The input draws its own backing, with round corners.
     editor->setAttribute(Qt::WA_NoSystemBackground);
+    editor->setStyleSheet("* { background: transparent; color: black; border: none; selection-color: black;"
+                          "selection-background-color: #f6b9b7; lineedit-password-character: 8226 }");
     editor->setFont(systemFont(fontSize));
     return editor;
 }
@@ -156,6 +154,15 @@ QString TextInput::shownText() const
         return widget().property("placeholderText").toString();
     const auto* field = qobject_cast<QLineEdit*>(&widget());
     return field ? field->displayText() : text();
+}
+
+void TextInput::paint(QPainter& painter)
+{
+    const double radius = widget().font().pixelSize() / 4.0;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(QPointF(), size()), radius, radius);
 }
 
 void TextInput::notify(InputPhase phase)

@@ -58,6 +58,7 @@ public:
 private:
     friend class Keyboard;
 
+    void paint(QPainter& painter) override;
     void notify(InputPhase phase);
 
     std::function<void(InputPhase, TextInput&)> listener;
