@@ -1,0 +1,151 @@
+#include "core/user.h"
+
+#include "core/app.h"
+#include "core/util.h"
+
+#include <QJsonDocument>
+
+namespace core {
+
+using namespace platform;
+
+namespace {
+
+QString printable(const Value& value)
+{
+    return value.value_or("(none)");
+}
+
+bool isBlank(const UserRecord& member)
+{
+    return std::ranges::none_of(profileFields(), [&](const ProfileField& field) {
+        const bool counts =
+            field.kind != ProfileField::SparePhoto && field.inRecord != &UserRecord::photo1date;
+        return counts && member.*field.inRecord;
+    });
+}
+
+Value joinedNames(const Value& stored, const Value& added)
+{
+    auto names = decodeNames(stored);
+    if (!names || !added)
+        return stored;
+    for (const QString& name : decodeNames(added).value_or(QStringList())) {
+        if (!names->contains(name))
+            names->append(name);
+    }
+    return encodeNames(*names);
+}
+
+} // namespace
+
+MemberDirectory::MemberDirectory(App& app) : app(app), state(app.state) {}
+
+void MemberDirectory::getUserData()
+{
+    // The backend goes by the limit in the query.
+    app.parse.send(
+        lifetime,
+        {.path = {"users"}, .query = {{"limit", QString::number(listingLimit)}}, .body = R"({"limit":20})"},
+        [this](const HttpReply& reply) { onDirectory(reply); });
+}
+
+void MemberDirectory::onDirectory(const HttpReply& reply)
+{
+    const QJsonObject directory = reply.json().value_or(QJsonObject());
+    if (const Value error = textField(directory, "error"))
+        return app.device.alerts.showAlert({"", *error, {"OK"}});
+    if (!directory["results"].isArray())
+        return app.device.alerts.showAlert(
+            {"Please check your internet connection and retart app.", " ", {"OK"}});
+
+    state.APPUSERDATA = UserDirectory::fromJson(directory);
+    app.stores.storeDirectory(QString::fromUtf8(reply.body));
+    deleteCurrentUser();
+    deleteBlockedUser();
+    app.photo.queueDownloads();
+    if (state.isLoggedIn() && !state.isOwnRecordKnown)
+        readOwnRecord();
+}
+
+void MemberDirectory::listAllMembers()
+{
+    state.APPUSERDATA = UserDirectory::fromJson(QJsonDocument::fromJson(state.origData.toUtf8()).object());
+}
+
+std::optional<UserRecord> MemberDirectory::listOtherMembers()
+{
+    listAllMembers();
+    QList<UserRecord>& members = state.APPUSERDATA.results;
+    members = tablereverse(members);
+
+    // The username alone must never bring another member's profile into the account that is logged in.
+    const UserRecord* own = state.APPUSERDATA.withUsername(state.INPUTNICKNAME);
+    if (!own || (state.isLoggedIn() && own->objectId != state.INPUTOBJECTID))
+        return std::nullopt;
+    return members.takeAt(own - members.constData());
+}
+
+void MemberDirectory::deleteCurrentUser()
+{
+    const Console& console = app.device.console;
+    console.print("size of APPUSERDATA before delete = ", QString::number(state.APPUSERDATA.results.size()));
+    console.print("INPUTNICKNAME before delete = ", printable(state.INPUTNICKNAME));
+
+    if (const auto own = listOtherMembers()) {
+        app.stores.storeProfile(*own);
+        state.isOwnRecordKnown = true;
+        console.print("INPUTDELETEUSER = ", printable(state.INPUTDELETEUSER));
+    }
+    console.print("size of APPUSERDATA after delete = ", QString::number(state.APPUSERDATA.results.size()));
+}
+
+void MemberDirectory::deleteBlockedUser()
+{
+    const QStringList names = decodeNames(state.INPUTDELETEUSER).value_or(QStringList());
+    const QSet<QString> removed(names.begin(), names.end());
+    state.APPUSERDATA.results.removeIf([&](const UserRecord& member) {
+        return (member.username && removed.contains(*member.username)) ||
+               member.photo1.value_or("").isEmpty();
+    });
+}
+
+void MemberDirectory::readOwnRecord(Callback onKnown)
+{
+    app.parse.getUser(app.account, state.INPUTOBJECTID.value(), [this, onKnown](const BackendEvent& event) {
+        const auto record = UserRecord::fromJson(event.response.value_or(QJsonObject()));
+        if (record && record->objectId == state.INPUTOBJECTID && !state.isOwnRecordKnown)
+            mergeOwnRecord(*record);
+        if (state.isOwnRecordKnown && onKnown)
+            onKnown();
+    });
+}
+
+void MemberDirectory::mergeOwnRecord(UserRecord record)
+{
+    for (const ProfileField& field : profileFields()) {
+        Value& value = record.*field.inRecord;
+        const Value& entered = state.*field.global;
+        if (field.kind == ProfileField::NameList)
+            value = joinedNames(value, entered);
+        else if (entered)
+            value = entered;
+    }
+    if (record.username)
+        app.stores.store(&SharedState::INPUTNICKNAME, record.username);
+    app.stores.storeProfile(record);
+    state.isOwnRecordKnown = true;
+    deleteBlockedUser();
+}
+
+void MemberDirectory::checkUser() const
+{
+    for (const UserRecord& member : tablereverse(state.APPUSERDATA.results)) {
+        if (isBlank(member)) {
+            app.device.console.print(" Blank Profile user = " + printable(member.username) +
+                                     "   Updated at: " + printable(member.updatedAt));
+        }
+    }
+}
+
+} // namespace core
