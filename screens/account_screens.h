@@ -1,0 +1,55 @@
+#pragma once
+
+#include "screens/logic/account.h"
+#include "screens/overlay.h"
+
+namespace screens {
+
+/// The log-in prompt, the log-in screen and the Create Account screen, and the alerts that follow them.
+/// Each opens over whatever is up.
+class AccountScreens : Overlay {
+public:
+    using Overlay::Overlay;
+
+    void promptLogin();
+    void handlepromptLoginCancelEvent() { slideOut(promptLoginGroup); }
+
+    void startLogin();
+    bool isLoginOpen() const { return static_cast<bool>(loginGroup); }
+
+    void startCreateAccount();
+
+private:
+    /// The two fields of a screen, which go with it.
+    struct Form {
+        platform::Handle<platform::TextInput> emailField;
+        platform::Handle<platform::TextInput> passwordField;
+    };
+
+    /// How much larger Android's fields are: the e-mail field's height, and the fonts.
+    struct FieldExtras {
+        double tHeight = 0;
+        double emailFont = 0;
+        double passwordFont = 0;
+    };
+
+    /// Adds the fields and the red button beneath them, which gets the address and the password.
+    Form addForm(Panel& panel, FieldExtras extras, const QString& buttonLabel,
+                 std::function<void(const QString& address, const QString& password)> submit);
+    void emailListener(platform::InputPhase phase, platform::TextInput& field,
+                       const platform::Handle<platform::TextInput>& passwordField);
+    void passwordListener(platform::InputPhase phase, platform::TextInput& field);
+    double formLine(const Panel& panel, int index) const;
+
+    void handleLoginCancelEvent(platform::Callback onGone = {}) { slideOut(loginGroup, std::move(onGone)); }
+    void handleCreateCancelEvent() { slideOut(createGroup); }
+    void onLoginComplete(const AccountReply& reply);
+    void forgotPassword(const QString& address);
+    void onRegistrationComplete(const AccountReply& reply);
+
+    platform::Handle<Panel> promptLoginGroup;
+    platform::Handle<Panel> loginGroup;
+    platform::Handle<Panel> createGroup;
+};
+
+} // namespace screens

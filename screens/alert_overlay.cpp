@@ -1,0 +1,83 @@
+#include "screens/alert_overlay.h"
+
+#include "screens/mainscene.h"
+
+namespace screens {
+
+using namespace platform;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr Duration moveTime = 10ms;
+constexpr QColor alertFill = grey(0, 128);
+constexpr double cornerRadius = 25;
+constexpr double outlineWidth = 2;
+
+QString imageFor(const QString& label)
+{
+    return QStringList{"YES", "OK", "AGREE", "ACCEPT"}.contains(label) ? "images/Yes.png" : "images/No.png";
+}
+
+} // namespace
+
+void AlertOverlay::showAlert(const Alert& alert)
+{
+    alertGroup.remove();
+    alertGroup = screen.addOverlay(app.device.stage.root(), OverlayKind::Blocking);
+
+    const QRectF panel = boxAt(anchor::centre, {sizes.W / 2, sizes.H / 2}, {0.8 * sizes.W, 0.3 * sizes.H});
+    const double margin = sizes.panelMargin;
+    const QRectF inner = panel.adjusted(margin, 2 * margin, -margin, -2 * margin);
+    const QPointF titleTop(inner.center().x(), inner.top());
+    alertGroup->add<RoundedRect>(panel, cornerRadius, alertFill, Stroke{Qt::white, outlineWidth})
+        .onTouch(blockTouchListener);
+    alertGroup->add<Text>(shrunkToWidth(bold(alert.title, sizes.mediumfont), inner.width()))
+        .place(anchor::top, titleTop);
+
+    const bool hasTitle = !alert.title.isEmpty();
+    const double buttonTop = inner.bottom() - sizes.iconSize;
+    TextOptions message = bold(alert.message, sizes.smallfont);
+    message.width = inner.width();
+    message.align = Qt::AlignHCenter;
+    message.maxHeight = hasTitle ? 2 * (buttonTop - panel.center().y()) : buttonTop - inner.top();
+    alertGroup->add<Text>(shrunkToFit(message, sizes.smallfont / 2))
+        .place(hasTitle ? anchor::centre : anchor::top, hasTitle ? panel.center() : titleTop);
+
+    const QStringList labels = alert.buttons.mid(0, 2);
+    for (qsizetype index = 0; index < labels.size(); ++index) {
+        const auto onRelease = [this, label = labels[index], listener = alert.listener] {
+            listener ? listener(label) : hideAlert();
+        };
+        const double x = labels.size() == 1 ? 0.5 : index == 0 ? 0.3 : 0.7;
+        screen.addImageButton(*alertGroup, imageFor(labels[index]), sizes.iconSize, onRelease)
+            .place(anchor::top, {x * sizes.W, buttonTop});
+    }
+
+    alertGroup->setY(sizes.H);
+    alertGroup->transitionTo({.y = 0, .time = moveTime});
+}
+
+void AlertOverlay::hideAlert()
+{
+    if (alertGroup)
+        alertGroup->transitionTo(
+            {.y = 1, .time = moveTime, .onComplete = [hidden = alertGroup] { hidden.remove(); }});
+}
+
+void AlertOverlay::tell(const QString& title, const QString& message, Callback onOk)
+{
+    ask(title, message, std::move(onOk), {"OK"});
+}
+
+void AlertOverlay::ask(const QString& title, const QString& question, Callback onAgreed,
+                       const QStringList& buttons)
+{
+    showAlert({title, question, buttons, [this, agreed = buttons.first(), onAgreed](const QString& label) {
+                   hideAlert();
+                   if (label == agreed && onAgreed)
+                       onAgreed();
+               }});
+}
+
+} // namespace screens

@@ -1,0 +1,136 @@
+#include "screens/chat_screen.h"
+
+#include "screens/mainscene.h"
+
+namespace screens {
+
+using namespace platform;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr Duration transcriptScrollTime = 1200ms;
+
+} // namespace
+
+Panel& ChatScreen::open(PanelOptions options)
+{
+    screen.profileView.closeProfileView();
+    chatGroup.remove();
+
+    options.kind = OverlayKind::Blocking;
+    options.titleSize = sizes.smallfont;
+    options.onClose = [this] { closeChatScreen(); };
+    chatGroup = screen.openPanel(options);
+    return *chatGroup;
+}
+
+void ChatScreen::closeChatScreen()
+{
+    app.device.keyboard.dropFocus();
+    chatGroup.remove();
+}
+
+void ChatScreen::toFront()
+{
+    if (chatGroup)
+        chatGroup->toFront();
+}
+
+void ChatScreen::openCompose()
+{
+    const core::UserRecord* listed = state.APPUSERDATA.withUsername(screen.viewedUsername);
+    const auto recipient = listed ? std::optional(*listed) : std::nullopt;
+    screen.channels.connectPrivate(recipient ? core::Value(recipient->objectId) : std::nullopt);
+
+    const QString sendLabel = "SEND";
+    Panel& panel = open(
+        {.title = "Message to " + (recipient ? recipient->displayname.value_or(" ") : " "),
+         .titleInset =
+             textSize({.text = sendLabel, .fontSize = sizes.largefont, .weight = titleButtonFont}).width()});
+    const auto onSend = [this, recipient] {
+        if (recipient)
+            send(*recipient);
+    };
+    widget
+        .newButton(panel, {.label = sendLabel,
+                           .textOnly = true,
+                           .fontSize = sizes.largefont,
+                           .font = titleButtonFont,
+                           .labelColor = Qt::red,
+                           .onRelease = onSend})
+        .place(anchor::left, {sizes.panelMargin, panel.titleLine().center().y()});
+
+    chatField = panel.add<TextInput>(
+        app.device.keyboard,
+        TextInputOptions{.size = {0.9 * sizes.menuwidth, 2 * sizes.iconSize},
+                         .text = recipient ? screen.mailbox.takeUnsentText(recipient->objectId) : "",
+                         .isMultiline = true});
+    chatField->place(anchor::centre, {sizes.W / 2, panel.backing().top() + 3 * sizes.iconSize});
+    app.device.keyboard.setFocus(*chatField);
+}
+
+void ChatScreen::send(const core::UserRecord& recipient)
+{
+    screen.mailbox.sendMessage(recipient, chatField->text(),
+                               [this] { screen.alert.tell("", "Your message could not be sent."); });
+    closeChatScreen();
+}
+
+void ChatScreen::openLiveChat(const ChannelNotice& notice)
+{
+    // Both sides name the same channel: the member who asked, then the member who accepted.
+    screen.channels.connectPrivate(notice.second + notice.first,
+                                   [this](const QString& line) { showChatLine(line); });
+
+    Panel& panel = open(
+        {.title = "Chatting with " + (notice.first == state.INPUTNICKNAME ? notice.second : notice.first),
+         .layout = {PanelLayout::WholeScreen},
+         .titleCentre = 0.07 * sizes.H});
+    transcript = widget.newScrollView(panel, {0.05 * sizes.W, 0.1 * sizes.H, 0.9 * sizes.W, 0.25 * sizes.H});
+    lastLineCentre = 0;
+
+    chatField = panel.add<TextInput>(app.device.keyboard,
+                                     TextInputOptions{.size = {0.7 * sizes.W, sizes.largefont},
+                                                      .listener = [this](InputPhase phase, TextInput& field) {
+                                                          onLineInput(phase, field);
+                                                      }});
+    chatField->place(anchor::centre, {sizes.W / 2, 0.4 * sizes.H});
+    app.device.keyboard.setFocus(*chatField);
+}
+
+void ChatScreen::onChatRequestComplete(const ChannelNotice& request)
+{
+    openLiveChat(request);
+    screen.channels.send_a_message({ChannelNotice::Kind::ChatAccept, request.first, request.second});
+}
+
+void ChatScreen::onLineInput(InputPhase phase, TextInput& field)
+{
+    if ((phase != InputPhase::Ended && phase != InputPhase::Submitted) || field.text().isEmpty())
+        return;
+
+    // The line shows when the service brings it back.
+    screen.channels.send_a_message_private(field.text());
+    field.setText("");
+}
+
+void ChatScreen::showChatLine(const QString& line)
+{
+    if (!transcript)
+        return;
+
+    auto& text = transcript->content().add<Text>(
+        TextOptions{.text = line,
+                    .fontSize = sizes.smallfont,
+                    .color = line == screen.channels.lastSentLine ? Qt::blue : Qt::black,
+                    .width = 0.9 * transcript->width()});
+    const double lineHeight = text.height() / std::max(1, text.lineCount());
+    text.setPosition({0.05 * transcript->width(), lastLineCentre + sizes.mediumfont - lineHeight / 2});
+    lastLineCentre = text.frame().bottom() - lineHeight / 2;
+
+    transcript->setScrollHeight(std::max(transcript->height(), lastLineCentre + sizes.mediumfont));
+    transcript->scrollToBottom(transcriptScrollTime);
+}
+
+} // namespace screens

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "screens/logic/channels.h"
+#include "screens/overlay.h"
+
+namespace screens {
+
+/// The compose screen and the live chat, of which one at most is open. Each shows and goes at once.
+class ChatScreen : Overlay {
+public:
+    using Overlay::Overlay;
+
+    /// Opens the screen on which a message to the viewed member is written.
+    void openCompose();
+
+    /// Opens the live chat between the two members of a chat request or of its acceptance.
+    void openLiveChat(const ChannelNotice& notice);
+
+    /// Accepts the chat request that a notice brought.
+    void onChatRequestComplete(const ChannelNotice& request);
+
+    void toFront();
+
+private:
+    Panel& open(PanelOptions options);
+    void closeChatScreen();
+    void send(const core::UserRecord& recipient);
+    void onLineInput(platform::InputPhase phase, platform::TextInput& field);
+    void showChatLine(const QString& line);
+
+    platform::Handle<Panel> chatGroup;
+    platform::Handle<platform::TextInput> chatField;
+    platform::Handle<platform::ScrollView> transcript;
+    /// Where the centre of the transcript's last line lies.
+    double lastLineCentre = 0;
+};
+
+} // namespace screens

@@ -1,0 +1,70 @@
+#include "screens/favourites_list.h"
+
+#include "screens/mainscene.h"
+
+namespace screens {
+
+using namespace controls;
+using namespace platform;
+
+void drawMemberRow(const MainScreen& screen, RowView& row)
+{
+    const core::UserRecord* member = screen.app.state.APPUSERDATA.withUsername(row.id());
+    if (!member)
+        return;
+
+    const Sizes& sizes = screen.sizes;
+    const double middle = row.height() / 2;
+    if (member->displayname) {
+        TextOptions name = bold(*member->displayname, sizes.mediumfont, Qt::black);
+        name.maxWidth = row.width() / 2 - sizes.panelMargin;
+        row.add<Text>(name).place(anchor::left, {row.width() / 2, middle});
+    }
+    addPhoto(row, screen.photos.cachedPhoto(member->objectId),
+             boxAt(anchor::left, {sizes.panelMargin, middle}, square(0.8 * row.height())));
+}
+
+void FavouritesList::openFavourites()
+{
+    if (screen.terms.isShown() || !screen.requireLogin())
+        return;
+
+    favouritesList = core::decodeNames(state.INPUTLIKED).value_or(QStringList());
+    if (favouritesList.isEmpty())
+        return screen.alert.tell("", "You haven't added any favourites yet.");
+
+    screen.clearAll();
+    likeGroup =
+        screen.openPanel({.title = "Favourites", .layout = release.look.favourites, .onClose = [this] {
+                              handleLikeCancelEvent();
+                          }});
+    likeView = widget.newTableView(
+        *likeGroup, {.frame = likeGroup->body(),
+                     .onRowRender = [this](RowView& row) { drawMemberRow(screen, row); },
+                     .onRowTouch = [this](RowPhase phase, RowView& row) { likeTouch(phase, row.id()); }});
+    for (const QString& username : std::as_const(favouritesList))
+        likeView->insertRow(plainRow(sizes.memberRowHeight, username));
+    likeGroup->slideIn();
+}
+
+void FavouritesList::likeTouch(RowPhase phase, const QString& username)
+{
+    if (phase == RowPhase::SwipeLeft || phase == RowPhase::SwipeRight) {
+        removeFavourite(username);
+    } else if (phase == RowPhase::Tap || phase == RowPhase::Release) {
+        if (const core::UserRecord* member = state.APPUSERDATA.withUsername(username))
+            screen.profileView.openProfileView(*member);
+    }
+}
+
+void FavouritesList::removeFavourite(const QString& username)
+{
+    const qsizetype index = favouritesList.indexOf(username);
+    favouritesList.removeAt(index);
+    screen.profile.removeFavourite(username);
+    likeView->deleteRow(static_cast<int>(index) + 1);
+    if (favouritesList.isEmpty())
+        handleLikeCancelEvent();
+}
+
+} // namespace screens

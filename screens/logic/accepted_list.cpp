@@ -1,0 +1,18 @@
+#include "screens/logic/accepted_list.h"
+
+namespace screens {
+
+void AcceptedList::setAcceptedList(const core::SharedState& state)
+{
+    if (!state.INPUTNICKNAME)
+        return;
+
+    clear();
+    for (const core::UserRecord& member : state.APPUSERDATA.results) {
+        const auto inviters = core::decodeNames(member.accepted);
+        if (member.username && inviters && inviters->contains(*state.INPUTNICKNAME))
+            add(*member.username);
+    }
+}
+
+} // namespace screens

@@ -1,0 +1,142 @@
+#include "screens/logic/account.h"
+
+#include "screens/logic/text_rules.h"
+
+#include <QJsonDocument>
+
+namespace screens {
+
+using namespace core;
+using namespace platform;
+
+namespace {
+
+constexpr int firstServerError = 500;
+
+AccountReply judge(const QJsonObject& reply)
+{
+    if (const Value error = textField(reply, "error"))
+        return {AccountReply::Refused, *error};
+    return {isObjectId(textField(reply, "objectId")) ? AccountReply::Accepted : AccountReply::Unanswered};
+}
+
+} // namespace
+
+Account::Account(App& app, Channels& channels, Belongings belongings, AccountRules rules)
+    : app(app), state(app.state), channels(channels), belongings(belongings), rules(std::move(rules))
+{}
+
+void Account::setTypedAddress(const QString& address)
+{
+    typedUsername = toUsername(address);
+    if (!checkLoginStatus())
+        app.stores.store(&SharedState::INPUTNICKNAME, typedUsername);
+}
+
+void Account::registerUser(const QString& password, Completion onDone)
+{
+    const Value username = typedUsername ? typedUsername : state.INPUTNICKNAME;
+    QJsonObject fields{{"password", password}, {"deviceID", state.INPUTDEVICEID}};
+    setField(fields, "username", username);
+    setField(fields, "email", username);
+
+    const auto onReply = [this, username, onDone = std::move(onDone)](const HttpReply& http) {
+        const QJsonObject body = http.json().value_or(QJsonObject());
+        const AccountReply reply = judge(body);
+        if (reply.outcome == AccountReply::Accepted) {
+            app.parse.forgetSession();
+            beginSession({.objectId = body["objectId"].toString(), .username = username},
+                         textField(body, "sessionToken"));
+            app.stores.storeRegistered(true);
+        } else if (reply.outcome == AccountReply::Refused) {
+            endSession();
+            app.stores.storeRegistered(false);
+        }
+        onDone(reply);
+    };
+    app.parse.send(requests,
+                   {.method = "POST",
+                    .path = {"users"},
+                    .contentType = "application/json",
+                    .body = QJsonDocument(fields).toJson(QJsonDocument::Compact)},
+                   onReply);
+}
+
+void Account::logIn(const QString& address, const QString& password, Completion onDone)
+{
+    const QString username = toUsername(address);
+    const auto onLoginComplete = [this, username, onDone = std::move(onDone)](const BackendEvent& event) {
+        const QJsonObject body = event.response.value_or(QJsonObject());
+        const AccountReply reply = judge(body);
+        if (reply.outcome == AccountReply::Accepted) {
+            UserRecord own = UserRecord::fromJson(body).value();
+            own.username = own.username.value_or(username);
+            beginSession(own, textField(body, "sessionToken"));
+            rules.updateListAfterLogin(app.user);
+            belongings.acceptedList.setAcceptedList(state);
+            belongings.profile.updateUserInfo();
+            channels.announce();
+            belongings.mailbox.queryMailBox();
+        }
+        onDone(reply);
+    };
+    app.parse.loginUser(requests, username, password, state.INPUTDEVICEID, onLoginComplete);
+}
+
+void Account::giveUpLogin()
+{
+    endSession();
+    app.stores.storeRegistered(false);
+    resetLocalProfile();
+}
+
+void Account::requestPasswordReset(const QString& address, std::function<void(bool)> onDone)
+{
+    app.parse.requestPasswordReset(requests, toUsername(address),
+                                   [onDone = std::move(onDone)](const BackendEvent& event) {
+                                       onDone(event.status != 0 && event.status < firstServerError);
+                                   });
+}
+
+void Account::logOut()
+{
+    requests.restart();
+    endSession();
+    resetLocalProfile();
+    app.stores.store(&SharedState::INPUTNICKNAME, std::nullopt);
+}
+
+void Account::resetLocalProfile()
+{
+    typedUsername.reset();
+    if (rules.resetForgetsUsername)
+        app.stores.store(&SharedState::INPUTNICKNAME, std::nullopt);
+    belongings.profile.clear();
+    belongings.acceptedList.clear();
+    belongings.mailbox.clear();
+}
+
+void Account::beginSession(const UserRecord& own, const Value& token)
+{
+    if (own.objectId != state.INPUTOBJECTID) {
+        app.account.restart();
+        resetLocalProfile();
+    }
+    typedUsername.reset();
+    // The objectId last: a kill before it leaves a member who is logged out, never one without a token.
+    app.stores.storeToken(token);
+    app.stores.storeProfile(own);
+    app.stores.store(&SharedState::INPUTNICKNAME, own.username);
+    app.stores.store(&SharedState::INPUTOBJECTID, own.objectId);
+    state.isOwnRecordKnown = true;
+}
+
+void Account::endSession()
+{
+    app.account.restart();
+    app.parse.forgetSession();
+    app.stores.store(&SharedState::INPUTOBJECTID, std::nullopt);
+    app.stores.storeToken(std::nullopt);
+}
+
+} // namespace screens

@@ -1,0 +1,102 @@
+#include "screens/logic/channels.h"
+
+#include "platform/network/received_text.h"
+
+namespace screens {
+
+using namespace platform;
+
+namespace {
+
+using Kind = ChannelNotice::Kind;
+
+QString markerOf(Kind kind)
+{
+    constexpr std::array markers{"CHATJOIN:", "CHAT:", "INVITE:", "CHATACCEPT:", "INVITEACCEPT:", "NEWMSG:"};
+    return markers.at(static_cast<std::size_t>(kind));
+}
+
+QJsonObject channelMessage(const QString& text)
+{
+    return {{"msgtext", text}};
+}
+
+void processPresence(const QJsonValue&) {}
+
+} // namespace
+
+std::optional<ChannelNotice> ChannelNotice::parse(const QString& text)
+{
+    for (const Kind kind :
+         {Kind::Chat, Kind::Invite, Kind::ChatAccept, Kind::InviteAccept, Kind::NewMessage}) {
+        const QString marker = markerOf(kind);
+        const qsizetype start = text.indexOf(marker);
+        if (start < 0)
+            continue;
+
+        const QString rest = text.mid(start + marker.size());
+        const qsizetype colon = rest.indexOf(':');
+        if (colon < 0)
+            return std::nullopt;
+        return ChannelNotice{kind, rest.left(colon), rest.mid(colon + 1)};
+    }
+    return std::nullopt;
+}
+
+QString ChannelNotice::text() const
+{
+    return markerOf(kind) + first + ':' + second;
+}
+
+Channels::Channels(core::App& app)
+    : chat(app.http, app.device.loop, app.settings.messaging, app.state.INPUTDEVICEID), state(app.state)
+{}
+
+void Channels::connect(std::function<void(const ChannelNotice&)> dispatchNotice)
+{
+    const auto onMessage = [dispatchNotice = std::move(dispatchNotice)](const QJsonValue& message) {
+        if (const auto notice = ChannelNotice::parse(formatReceivedText(message).value_or("")))
+            dispatchNotice(*notice);
+    };
+    chat.subscribe(lifetime,
+                   {.channel = CHAT_CHANNEL, .onMessage = onMessage, .onPresence = processPresence});
+}
+
+void Channels::send_a_message(const ChannelNotice& notice)
+{
+    chat.publish(lifetime, CHAT_CHANNEL, channelMessage(notice.text()));
+}
+
+void Channels::here_now()
+{
+    chat.hereNow(lifetime, CHAT_CHANNEL);
+}
+
+void Channels::announce()
+{
+    send_a_message({Kind::ChatJoin, state.INPUTNICKNAME.value_or("GUEST"), state.INPUTDEVICEID});
+}
+
+void Channels::connectPrivate(const core::Value& channel, std::function<void(const QString&)> onLine)
+{
+    // The name comes from other members, who must not be able to take the notices' place with it.
+    PRIVATE_CHANNEL = channel == CHAT_CHANNEL ? std::nullopt : channel;
+    if (!PRIVATE_CHANNEL)
+        return;
+
+    const auto onMessage = [this, channel, onLine = std::move(onLine)](const QJsonValue& message) {
+        const auto line = formatReceivedText(message);
+        if (line && onLine && channel == PRIVATE_CHANNEL)
+            onLine(*line);
+    };
+    chat.subscribe(lifetime, {.channel = *channel, .onMessage = onMessage});
+}
+
+void Channels::send_a_message_private(const QString& line)
+{
+    lastSentLine = line;
+    if (PRIVATE_CHANNEL)
+        chat.publish(lifetime, *PRIVATE_CHANNEL, channelMessage(line));
+}
+
+} // namespace screens

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/app.h"
+
+namespace screens {
+
+/// What one copy of the app tells the others on the public channel, as "KIND:first:second".
+struct ChannelNotice {
+    enum class Kind {
+        /// The member's username or "GUEST", and the device id. No copy acts on it.
+        ChatJoin,
+        /// Who is asked, and who asks.
+        Chat,
+        Invite,
+        /// Who accepts, and who had asked.
+        ChatAccept,
+        InviteAccept,
+        /// The objectId of the recipient, and nothing.
+        NewMessage,
+    };
+
+    /// Finds a notice that calls for action anywhere in a text.
+    static std::optional<ChannelNotice> parse(const QString& text);
+    QString text() const;
+
+    Kind kind;
+    QString first;
+    QString second;
+};
+
+/// The main screen's use of the messaging service. Outcomes are not looked at and nothing is sent twice.
+class Channels {
+public:
+    /// The channel that every copy listens to.
+    static constexpr auto CHAT_CHANNEL = "my_channel";
+
+    explicit Channels(core::App& app);
+
+    /// Listens to the public channel.
+    void connect(std::function<void(const ChannelNotice&)> dispatchNotice);
+    void send_a_message(const ChannelNotice& notice);
+    void here_now();
+
+    /// Tells the other copies that this one is there.
+    void announce();
+
+    /// Makes a channel the private one, or has none. Lines of earlier private channels are dropped.
+    void connectPrivate(const core::Value& channel, std::function<void(const QString& line)> onLine = {});
+    void send_a_message_private(const QString& line);
+
+    platform::MessagingClient chat;
+    core::Value PRIVATE_CHANNEL;
+    core::Value lastSentLine;
+
+private:
+    const core::SharedState& state;
+    platform::Lifetime lifetime;
+};
+
+} // namespace screens

@@ -1,0 +1,138 @@
+#include "screens/messages_list.h"
+
+#include "screens/logic/text_rules.h"
+#include "screens/mainscene.h"
+
+namespace screens {
+
+using namespace controls;
+using namespace platform;
+
+namespace {
+
+constexpr qsizetype previewBytes = 130;
+constexpr double rowInset = 10;
+
+} // namespace
+
+void MessagesList::openMessages()
+{
+    if (screen.terms.isShown() || !screen.requireLogin())
+        return;
+
+    screen.clearAll();
+    screen.onInboxOpened();
+    if (screen.mailbox.mailMessages().isEmpty())
+        return screen.alert.tell("", "You haven't received any messages .");
+    displayMessages();
+}
+
+void MessagesList::refresh()
+{
+    if (displayFullMessageGroup || !inviteGroup)
+        return;
+
+    inviteGroup.remove();
+    app.device.loop.after(reopening, settleTime, [this] {
+        displayMessages();
+        // A reply that is being written stays above the list.
+        screen.chat.toFront();
+    });
+}
+
+void MessagesList::displayMessages()
+{
+    reopening.restart();
+    inviteGroup.remove();
+    inviteGroup = screen.openPanel(
+        {.title = "Messages", .layout = release.look.messages, .blocksTouches = false, .onClose = [this] {
+             slideOut(inviteGroup);
+         }});
+
+    // The rows keep the mail that they were made from, whatever arrives meanwhile.
+    const QList<MailMessage> mail = screen.mailbox.mailMessages();
+    auto& inviteView = widget.newTableView(
+        *inviteGroup,
+        {.frame = release.messages.listFrame(*inviteGroup),
+         .onRowRender = [this, mail](RowView& row) { messageRender(row, mail.at(row.index() - 1)); },
+         .onRowTouch =
+             onRowChosen([this, mail](RowView& row) { displayFullMessage(mail.at(row.index() - 1)); })});
+
+    const double tallestRow = inviteGroup->backing().bottom() - inviteGroup->titleLine().bottom();
+    for (const MailMessage& message : mail)
+        inviteView.insertRow(plainRow(std::min((message.msgTxt ? 4.5 : 2.5) * sizes.iconSize, tallestRow)));
+    inviteGroup->slideIn();
+}
+
+void MessagesList::drawSender(Group& parent, const core::UserRecord& sender, const QRectF& area,
+                              double nameTop)
+{
+    const QPointF corner = area.topLeft() + QPointF(sizes.panelMargin, sizes.panelMargin);
+    addPhoto(parent, screen.photos.cachedPhoto(sender.objectId), {corner, square(2 * sizes.iconSize)});
+    if (sender.displayname) {
+        TextOptions name = bold(*sender.displayname, sizes.mediumfont, Qt::black);
+        name.maxWidth = area.width() - textInset() - sizes.panelMargin;
+        parent.add<Text>(name).setPosition({textInset(), area.top() + nameTop});
+    }
+}
+
+void MessagesList::messageRender(RowView& row, const MailMessage& message)
+{
+    const core::UserRecord* sender = state.APPUSERDATA.withObjectId(message.sender);
+    if (!sender)
+        return;
+
+    drawSender(row, *sender, {QPointF(), row.size()}, rowInset);
+    if (const core::Value text = message.shownText()) {
+        const double top = rowInset + sizes.iconSize / 2 + sizes.panelMargin;
+        row.add<Text>(shrunkToFit({.text = firstBytes(*text, previewBytes),
+                                   .fontSize = sizes.mediumfont,
+                                   .color = Qt::blue,
+                                   .width = row.width() - textInset() - 2 * sizes.panelMargin,
+                                   .maxHeight = std::min(4 * sizes.iconSize, row.height() - top)}))
+            .setPosition({textInset(), top});
+    }
+}
+
+void MessagesList::displayFullMessage(const MailMessage& message)
+{
+    displayFullMessageGroup.remove();
+    Panel& panel = screen.openPanel({.layout = {PanelLayout::BelowTopBar, PanelLayout::Inset},
+                                     .kind = release.messages.fullMessageKind,
+                                     .fill = Qt::white,
+                                     .onClose = [this] { closeFullMessage(); }});
+    displayFullMessageGroup = panel;
+
+    auto& reply = screen.addRedButton(panel, "Reply", [this] { replyMessage(); });
+    reply.place(anchor::bottom, {sizes.W / 2, panel.body().bottom() - sizes.panelMargin});
+
+    // A reply to someone who is not listed has no recipient, rather than the member viewed before.
+    const core::UserRecord* sender = state.APPUSERDATA.withObjectId(message.sender);
+    screen.viewedUsername = senderUsername = sender ? sender->username : std::nullopt;
+    if (sender)
+        drawSender(panel, *sender, panel.backing().adjusted(0, 0, -1.25 * sizes.iconSize, 0),
+                   sizes.iconSize / 2);
+
+    if (const core::Value text = message.shownText()) {
+        const QRectF page(QPointF(0, panel.backing().top() + textInset()),
+                          QPointF(sizes.W, reply.y() - sizes.panelMargin));
+        screen.webPopup.initWebPopup(panel, page, text, PageKind::Message);
+    }
+    screen.mailbox.updateMailBox(message.objectId);
+}
+
+void MessagesList::closeFullMessage()
+{
+    screen.webPopup.cancel();
+    slideOut(displayFullMessageGroup);
+}
+
+void MessagesList::replyMessage()
+{
+    // A profile may have been viewed over the message since it opened.
+    screen.viewedUsername = senderUsername;
+    closeFullMessage();
+    screen.chat.openCompose();
+}
+
+} // namespace screens

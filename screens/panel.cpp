@@ -1,0 +1,128 @@
+#include "screens/panel.h"
+
+#include "screens/mainscene.h"
+
+namespace screens {
+
+using namespace platform;
+
+namespace {
+
+constexpr double smallestTitleShare = 0.7;
+
+QRectF frameOf(const Sizes& sizes, const PanelOptions& options)
+{
+    if (options.size)
+        return boxAt(anchor::centre, {sizes.W / 2, sizes.H / 2}, *options.size);
+
+    const double top = options.layout.frame == PanelLayout::WholeScreen      ? 0
+                       : options.layout.frame == PanelLayout::BelowStatusBar ? sizes.statusBarHeight
+                                                                             : sizes.barHeight;
+    return {0, top, sizes.menuwidth, sizes.menuheight - top};
+}
+
+double titleCentreOf(const Sizes& sizes, const PanelOptions& options, double top, double titleHeight)
+{
+    if (options.titleCentre)
+        return *options.titleCentre;
+    if (options.layout.title == PanelLayout::Centred)
+        return top + sizes.iconSize / 2;
+    return top + titleHeight / 2 + (options.layout.title == PanelLayout::Inset ? sizes.panelMargin : 0);
+}
+
+} // namespace
+
+bool blockTouchListener(const TouchEvent&)
+{
+    return true;
+}
+
+Panel::Panel(Stage& stage, const MainScreen& screen, const PanelOptions& options)
+    : Group(stage), backing_(frameOf(screen.sizes, options))
+{
+    const Sizes& sizes = screen.sizes;
+    const Release::Look& look = screen.release.look;
+
+    auto& backingRect = add<Rect>(backing_, options.fill.value_or(look.panelFill));
+    if (options.blocksTouches)
+        backingRect.onTouch(blockTouchListener);
+
+    const double top = std::max(backing_.top(), sizes.statusBarHeight);
+    body_ = backing_;
+    body_.setTop(top + sizes.iconSize);
+    body_.setBottom(std::min(backing_.bottom(), sizes.H - screen.adHeight()));
+
+    const TextOptions title =
+        bold(options.title, options.titleSize.value_or(sizes.largefont), options.titleColor);
+    const double titleHeight = textSize(bold(" ", title.fontSize)).height();
+    titleLine_ = boxAt(anchor::left, {backing_.left(), titleCentreOf(sizes, options, top, titleHeight)},
+                       {backing_.width(), titleHeight});
+
+    // A long title gives way to the close button.
+    const double closeWidth =
+        textSize(
+            {.text = look.closeLabel.trimmed(), .fontSize = look.closeFontSize, .weight = titleButtonFont})
+            .width();
+    const double inset =
+        std::max(options.titleInset, options.onClose ? closeWidth : 0) + 2 * sizes.panelMargin;
+    add<Text>(shrunkToWidth(title, backing_.width() - 2 * inset, smallestTitleShare * title.fontSize))
+        .place(anchor::centre, titleLine_.center());
+
+    if (options.hasUnderline) {
+        const Stroke titleUnderline{Qt::red, std::ceil(0.002 * sizes.H)};
+        add<Line>(QPointF(backing_.left(), titleLine_.top() + 1.25 * sizes.extralargefont), backing_.width(),
+                  titleUnderline);
+    }
+    if (options.onClose)
+        addCloseButtons(screen, options);
+}
+
+void Panel::addCloseButtons(const MainScreen& screen, const PanelOptions& options)
+{
+    const Sizes& sizes = screen.sizes;
+    const QPointF lineEnd(backing_.right() - sizes.panelMargin, titleLine_.center().y());
+
+    closeButton_ = screen.app.widget.newButton(*this, {.label = screen.release.look.closeLabel,
+                                                       .fontSize = screen.release.look.closeFontSize,
+                                                       .font = titleButtonFont,
+                                                       .labelColor = Qt::red,
+                                                       .labelAlign = Qt::AlignRight,
+                                                       .onRelease = options.onClose});
+    closeButton_->place(anchor::right, lineEnd);
+    if (options.hasClearButton)
+        screen.addImageButton(*this, "images/clear.png", 2 * sizes.largefont, options.onClose)
+            .place(anchor::right, lineEnd);
+}
+
+void Panel::slideIn()
+{
+    setY(stage().size().height());
+    transitionTo({.y = 0, .time = slideTime});
+}
+
+void Panel::slideOut(Callback onGone)
+{
+    if (std::exchange(isLeaving, true))
+        return;
+
+    cancelTransitions();
+    transitionTo(
+        {.y = stage().size().height(), .time = slideTime, .onComplete = [this, onGone = std::move(onGone)] {
+             removeSelf();
+             if (onGone)
+                 onGone();
+         }});
+}
+
+void Panel::slideOutAfter(Duration delay, Callback onGone)
+{
+    loop().after(lifetime(), delay, [this, onGone = std::move(onGone)] { slideOut(onGone); });
+}
+
+void slideOut(const Handle<Panel>& panel, Callback onGone)
+{
+    if (panel)
+        panel->slideOut(std::move(onGone));
+}
+
+} // namespace screens

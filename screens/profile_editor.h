@@ -1,0 +1,32 @@
+#pragma once
+
+#include "screens/form_list.h"
+#include "screens/overlay.h"
+
+namespace screens {
+
+/// "Update Profile". Every change is stored at once; Submit sends the profile to the backend.
+class ProfileEditor : Overlay {
+public:
+    using Overlay::Overlay;
+
+    /// Opens the editor, in place of one that is open.
+    void updateProfile();
+
+    /// Opens the editor unless it is open.
+    void startUpdateProfile();
+
+private:
+    std::vector<FormRow> profileRows();
+    FormRow wheelRow(const QString& title, core::Global value, int first, int last,
+                     const QString& unit = {}) const;
+    FormRow choiceRow(const QString& title, core::Global value, const QStringList& values) const;
+    void drawPhotoRow(controls::RowView& row);
+    void choosePhoto(FormList& list);
+    void updateProfileSubmit();
+    void handleUpdateProfileCancelEvent();
+
+    platform::Handle<Panel> updateprofileGroup;
+};
+
+} // namespace screens

@@ -1,0 +1,78 @@
+#include "screens/search_filter.h"
+
+#include "screens/logic/search_rules.h"
+#include "screens/logic/text_rules.h"
+#include "screens/mainscene.h"
+
+namespace screens {
+
+using namespace controls;
+using namespace core;
+using namespace platform;
+
+FormRow searchChoiceRow(const Sizes& sizes, const QString& title, Global value, const QStringList& values)
+{
+    const double openHeight = 5 * sizes.iconSize;
+    return {.title = title,
+            .height = 2 * sizes.iconSize,
+            .value = value,
+            .content = ChoiceList{.values = QStringList{noRestriction} + values,
+                                  .firstUnsets = true,
+                                  .openHeight = openHeight,
+                                  .width = sizes.menuwidth / 2,
+                                  .choiceHeight = openHeight / 3}};
+}
+
+std::vector<FormRow> basicSearchRows(MainScreen& screen)
+{
+    const Sizes& sizes = screen.sizes;
+    return {textRow(screen, postcodeEntry(&SharedState::SEARCHPOSTCODE), 2 * sizes.iconSize),
+            searchChoiceRow(sizes, "Gender", &SharedState::SEARCHGENDER, {"Male", "Female"}),
+            searchChoiceRow(sizes, "Want To Meet", &SharedState::SEARCHMEET, {"Male", "Female", "Either"})};
+}
+
+void SearchFilter::openSearch()
+{
+    if (screen.terms.isShown() || isOpen())
+        return;
+
+    screen.clearAll();
+    Panel& panel = screen.openPanel({.title = "Search",
+                                     .layout = release.look.search,
+                                     .kind = OverlayKind::Blocking,
+                                     .onClose = [this] { handleSearchCancelEvent(); },
+                                     .hasClearButton = true});
+    searchGroup = panel;
+
+    std::vector<FormRow> rows = release.searchRows(screen);
+    rows.insert(rows.begin(), {.title = "Filter",
+                               .height = 2 * sizes.iconSize,
+                               .decorate = [this](RowView& row) { drawSwitch(row); }});
+    panel.add<FormList>(
+        screen, panel.body(),
+        FormStyle{.titleInset = 0.05 * sizes.W, .unopenedHeight = 0, .pressedColor = Qt::white},
+        std::move(rows));
+    screen.onSearchOpened(panel);
+    panel.slideIn();
+}
+
+void SearchFilter::drawSwitch(RowView& row)
+{
+    widget.newSwitch(row, {.centre = {row.width() - 6 * sizes.panelMargin, row.height() / 2},
+                           .initialSwitchState = filterOn,
+                           .onPress = [this](bool isOn) { filterOn = isOn; }});
+}
+
+void SearchFilter::handleSearchCancelEvent()
+{
+    release.resetData(app.user);
+    if (filterOn)
+        applySearchFilter(state);
+
+    screen.closePopups();
+    searchGroup->slideOut([this] { screen.closePopups(); });
+    // Not from the end of the slide, which never comes when the panel is cleared on its way out.
+    screen.grid.rebuildAfter(slideTime + settleTime);
+}
+
+} // namespace screens

@@ -1,0 +1,98 @@
+#include "screens/side_menu.h"
+
+#include "screens/mainscene.h"
+
+namespace screens {
+
+using namespace platform;
+
+namespace {
+
+constexpr double iconInset = 10;
+constexpr QColor labelTextColor = grey(255);
+
+} // namespace
+
+MenuItem updateProfileItem(MainScreen& screen)
+{
+    return {"Update Profile", "images/Menu_Edit_Profile.png", [&] { screen.editor.startUpdateProfile(); }};
+}
+
+MenuItem aboutItem(MainScreen& screen)
+{
+    return {"About Quorvane", "images/Menu_About.png", [&] { screen.about.startAbout(); }};
+}
+
+void SideMenu::handleProfileEvent()
+{
+    if (screen.grid.x() > sizes.W / 2) {
+        screen.clearOverlays(release.menu.slidesOut ? setupGroup.get() : nullptr);
+        slideShut();
+    } else {
+        screen.clearAll();
+        open();
+    }
+}
+
+void SideMenu::open()
+{
+    const Release::Menu& menu = release.menu;
+    setupGroup = screen.addOverlay(screen.localGroup(), OverlayKind::Blocking);
+    setupGroup
+        ->add<Rect>(QRectF(0, menu.top, sizes.menuPanelWidth, sizes.H - menu.top), release.look.panelFill)
+        .onTouch(blockTouchListener);
+
+    double centre = menu.firstItemCentre;
+    for (const MenuItem& item : menu.items(screen)) {
+        addItem(item, centre);
+        centre += menu.itemPitch;
+    }
+
+    setupGroup->setX(-sizes.W);
+    setupGroup->transitionTo({.x = 0, .time = slideTime});
+    pushAside(sizes.menuPanelWidth);
+}
+
+void SideMenu::addItem(const MenuItem& item, double centre)
+{
+    screen.addImageButton(*setupGroup, item.icon, sizes.iconSize, item.action)
+        .place(anchor::left, {iconInset, centre});
+
+    const double labelLeft = 2 * iconInset + sizes.iconSize;
+    widget
+        .newButton(*setupGroup, {.label = item.label,
+                                 .width = sizes.menuPanelWidth - labelLeft - iconInset,
+                                 .height = sizes.iconSize,
+                                 .fontSize = sizes.smallfont,
+                                 .labelColor = labelTextColor,
+                                 .labelAlign = Qt::AlignLeft,
+                                 .onRelease = item.action})
+        .place(anchor::left, {labelLeft, centre});
+
+    const QPointF start = release.menu.separatorStart + QPointF(0, centre);
+    setupGroup->add<Line>(start, sizes.menuPanelWidth - start.x(), release.menu.separator);
+}
+
+void SideMenu::slideShut(Callback onShut)
+{
+    pushAside(0);
+    if (!setupGroup)
+        return;
+
+    setupGroup->cancelTransitions();
+    setupGroup->transitionTo(
+        {.x = -sizes.menuPanelWidth, .time = slideTime, .onComplete = [this, onShut = std::move(onShut)] {
+             setupGroup.remove();
+             if (onShut)
+                 onShut();
+         }});
+}
+
+void SideMenu::pushAside(double x)
+{
+    screen.grid.slideTo(x);
+    if (release.menu.movesTopBar)
+        screen.topBar.slideTo(x);
+}
+
+} // namespace screens

@@ -1,0 +1,29 @@
+#include "screens/terms_gate.h"
+
+#include "screens/mainscene.h"
+
+namespace screens {
+
+using namespace platform;
+
+void TermsGate::showTerms()
+{
+    if (state.REGISTERED)
+        return;
+
+    termsGroup = screen.openPanel({.title = "Terms of Service", .kind = OverlayKind::Lasting});
+    const QRectF& body = termsGroup->body();
+    screen.webPopup.showDocument(*termsGroup, body.adjusted(0, 0, 0, -2 * sizes.iconSize), "terms");
+    screen.addImageButton(*termsGroup, "images/Yes.png", sizes.iconSize, [this] { acceptTerms(); })
+        .place(anchor::bottom, {body.center().x(), body.bottom() - sizes.iconSize / 2 - sizes.panelMargin});
+}
+
+void TermsGate::acceptTerms()
+{
+    termsGroup.remove();
+    app.stores.storeRegistered(true);
+    screen.showBanner();
+    screen.onTermsAccepted();
+}
+
+} // namespace screens

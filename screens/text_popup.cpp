@@ -1,0 +1,75 @@
+#include "screens/text_popup.h"
+
+#include "screens/logic/text_rules.h"
+#include "screens/mainscene.h"
+
+namespace screens {
+
+using namespace platform;
+
+namespace {
+
+constexpr qsizetype postcodeBytes = 4;
+
+} // namespace
+
+TextEntry postcodeEntry(core::Global value)
+{
+    return {.popupTitle = "Gym Postcode", .value = value, .maxBytes = postcodeBytes};
+}
+
+FormRow textRow(MainScreen& screen, const TextEntry& entry, double height)
+{
+    return {.title = entry.popupTitle,
+            .height = height,
+            .value = entry.value,
+            .onTap = [&screen, entry](FormList& list) { screen.textPopup.startUpdateText(entry, list); }};
+}
+
+void TextPopup::startUpdateText(const TextEntry& entry, Handle<FormList> list)
+{
+    updateTextGroup.remove();
+    Panel& panel =
+        screen.openPanel({.title = entry.popupTitle,
+                          .size = QSizeF(sizes.menuwidth, (entry.isMultiline ? 8 : 3) * sizes.iconSize),
+                          .titleSize = sizes.mediumfont});
+    updateTextGroup = panel;
+    screen.addImageButton(panel, "images/Yes.png", sizes.largefont, [this] { handleUpdateTextCancelEvent(); })
+        .place(anchor::right, {sizes.W - sizes.panelMargin, panel.titleLine().center().y()});
+
+    const auto listener = [this, entry, list](InputPhase phase, TextInput& field) {
+        updateTextListener(entry, phase, field);
+        if (list)
+            list->reloadData();
+    };
+    panel
+        .add<TextInput>(
+            app.device.keyboard,
+            TextInputOptions{.size = {0.9 * sizes.menuwidth, (entry.isMultiline ? 6 : 1) * sizes.iconSize},
+                             .text = (state.*entry.value).value_or(""),
+                             .isMultiline = entry.isMultiline,
+                             .listener = listener})
+        .place(anchor::centre, panel.backing().center());
+    panel.slideIn();
+}
+
+void TextPopup::updateTextListener(const TextEntry& entry, InputPhase phase, TextInput& field)
+{
+    if (phase != InputPhase::Editing && phase != InputPhase::Submitted)
+        return;
+
+    const QString text = entry.maxBytes ? firstBytes(field.text(), *entry.maxBytes) : field.text();
+    if (text != field.text())
+        field.setText(text);
+    app.stores.store(entry.value, text);
+    if (phase == InputPhase::Submitted)
+        app.device.keyboard.dropFocus();
+}
+
+void TextPopup::handleUpdateTextCancelEvent()
+{
+    if (updateTextGroup)
+        updateTextGroup->slideOutAfter(settleTime);
+}
+
+} // namespace screens

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "screens/overlay.h"
+
+namespace screens {
+
+/// The bar with the menu button, the logo and the three buttons at the right, and the unread badge on it.
+class TopBar : Overlay {
+public:
+    explicit TopBar(MainScreen& screen);
+
+    void build();
+
+    /// Shows the number of unread messages on the inbox button, or nothing when there are none.
+    void drawBadge(int unreadCount);
+
+    void setX(double x);
+    void slideTo(double x);
+
+private:
+    /// The centre of one of the right-hand buttons, counted from 0 at the right edge.
+    QPointF buttonCentre(int index) const;
+
+    platform::Handle<platform::Group> topGroup;
+    /// Apart from the bar, because it rises above the panels that are open when it is drawn.
+    platform::Handle<platform::Group> badgeGroup;
+    platform::Handle<platform::Group> unreadBadge;
+};
+
+} // namespace screens
