@@ -1,0 +1,131 @@
+#include "releases/release13.h"
+
+#include "releases/search_bounds.h"
+
+namespace releases {
+
+using namespace platform;
+using namespace screens;
+
+namespace {
+
+std::vector<MenuItem> menuItems(MainScreen& screen)
+{
+    const auto afterShutting = [&screen](void (AccountScreens::*start)()) {
+        return [&screen, start] {
+            screen.sideMenu.slideShut([&screen, start] { (screen.accountScreens.*start)(); });
+        };
+    };
+    return {{"Log In", "images/Menu_Login.png", afterShutting(&AccountScreens::startLogin)},
+            {"Create Account", "images/Menu_Create_Profile.png",
+             afterShutting(&AccountScreens::startCreateAccount)},
+            updateProfileItem(screen),
+            aboutItem(screen)};
+}
+
+void addWheelChooser(const MainScreen& screen, Group& parent, const QRectF& box, const QStringList& values,
+                     std::function<void(int)> choose)
+{
+    screen.app.device.console.print("start of updateAge");
+    screen.app.widget.newPickerWheel(parent, {.centre = box.center(),
+                                              .columns = {{.labels = values, .width = screen.sizes.W / 2}},
+                                              .height = box.height(),
+                                              .fontSize = 0.9 * screen.sizes.smallfont,
+                                              .onRowTap = std::move(choose)});
+}
+
+/// The own profile stays as it is: the kept directory is older than what the member has changed since.
+void resetData(core::MemberDirectory& user)
+{
+    user.listOtherMembers();
+    user.deleteBlockedUser();
+}
+
+void takeFreshDirectory(core::MemberDirectory& user)
+{
+    user.deleteCurrentUser();
+    user.deleteBlockedUser();
+}
+
+} // namespace
+
+Release release13(const Sizes& sizes)
+{
+    constexpr PanelLayout belowTopBar{PanelLayout::BelowTopBar, PanelLayout::Centred};
+    const double sideButtonPitch = std::ceil(0.6 * sizes.topbar + 20);
+    const double firstMenuItem = sizes.barHeight + sizes.largefont + sizes.mediumfont / 2;
+
+    return {
+        .hasBanner = false,
+        .look = {.panelFill = {core::topcolor, core::bottomcolor},
+                 .accountFill = core::topcolor,
+                 .loginTitleColor = core::panelGrey,
+                 .closeLabel = "       X",
+                 .closeFontSize = sizes.largefont,
+                 .editor = belowTopBar,
+                 .search = belowTopBar,
+                 .favourites = belowTopBar,
+                 .messages = {PanelLayout::BelowTopBar, PanelLayout::Inset},
+                 .createAccount = {PanelLayout::BelowStatusBar, PanelLayout::Inset},
+                 .hasEmbossedGridNames = false,
+                 .backButtonSize = sizes.iconSize,
+                 .lowerBandHeight = 5 * sideButtonPitch + 20,
+                 .submitRowHeight = 3 * sizes.rowUnit},
+        .topBar = {.menuButtonWidth = sizes.iconSize,
+                   .menuHitLabel = QString(5, ' '),
+                   .buttonSize = sizes.iconSize},
+        .menu = {.top = sizes.barHeight,
+                 .firstItemCentre = firstMenuItem,
+                 .itemPitch = 2 * sizes.largefont,
+                 .separator = {Qt::white, 2},
+                 .separatorStart = {0, sizes.mediumfont + 2},
+                 .movesTopBar = false,
+                 .slidesOut = false,
+                 .items = menuItems},
+        .about = {.title = "About Quorvane",
+                  .version = "Version 1.3",
+                  .logo = "logo.png",
+                  .layout = belowTopBar,
+                  .hasUnderline = false,
+                  .logoCentre = 2 * sizes.iconSize,
+                  .versionCentre = 3.5 * sizes.iconSize,
+                  .rowHeight = sizes.memberRowHeight,
+                  .lineColor = Qt::red,
+                  .hasChevrons = false},
+        .editor = {.thumbnailGap = 0.5,
+                   .photoChooser = addWheelChooser,
+                   .photoChooserHeight = 5 * sizes.iconSize,
+                   .unfoldsAfterPhoto = true,
+                   .requiresMeet = false},
+        .accounts = {.rules = {.resetForgetsUsername = false, .updateListAfterLogin = resetData},
+                     .promptClosesProfileView = false,
+                     .enlargesAndroidFields = false},
+        .messages =
+            {.listFrame = frameBelowTitle,
+             .fullMessageKind = OverlayKind::Light,
+             .pageHead = messagePageHead(
+                 "body {font-family: arial; font-size: %@; overflow-x:hidden;overflow-y:auto;}</style> "
+                 R"(<style="overflow-x: hidden"</style>)"),
+             .escape = [](const QString& text) { return text.toHtmlEscaped().replace('\'', "&#39;"); }},
+        .photoNames = {.extensions = {".png", ".jpg"}, .prefersShipped = false},
+        .damagedList = DamagedList::Replaced,
+        .searchRows = searchRowsWithBounds,
+        .resetData = resetData,
+        .updateListAfterRefresh = takeFreshDirectory,
+    };
+}
+
+void Release13Scene::newScene()
+{
+    MainScreen::newScene();
+    app.device.console.print("topbar height = " + QString::number(sizes.barHeight));
+    app.user.checkUser();
+}
+
+void Release13Scene::onSearchOpened(const Panel& panel)
+{
+    app.device.console.print("cancelButton.height = " + QString::number(panel.closeButton()->height()));
+    app.device.console.print("cancelButton.width = " + QString::number(panel.closeButton()->width()));
+}
+
+} // namespace releases

@@ -1,0 +1,54 @@
+#include "releases/startterms.h"
+
+namespace releases {
+
+using namespace screens;
+
+Release release14(const Sizes& sizes)
+{
+    const Release live = liveRelease(sizes);
+    Release release = release13(sizes);
+
+    // Flat grey panels over the whole screen, "CLOSE", and room for the banner.
+    release.hasBanner = true;
+    release.look = live.look;
+    release.messages.listFrame = [statusBar = sizes.statusBarHeight](const Panel& panel) {
+        QRectF frame = panel.body();
+        frame.setHeight(frame.bottom() - panel.titleLine().bottom() - statusBar);
+        return frame;
+    };
+
+    // A menu with log-out that takes the top bar along. It has no item to close it, and goes at once.
+    release.menu = live.menu;
+    release.menu.slidesOut = false;
+    release.menu.items = [liveItems = live.menu.items](MainScreen& screen) {
+        std::vector<MenuItem> items = liveItems(screen);
+        items.pop_back();
+        return items;
+    };
+    release.accounts.rules.resetForgetsUsername = true;
+
+    release.about = live.about;
+    release.about.version = "Version 1.4";
+
+    // The photo source is chosen from a list, after which the editor's rows come back closed.
+    release.editor.photoChooser = live.editor.photoChooser;
+    release.editor.photoChooserHeight = live.editor.photoChooserHeight;
+    release.editor.unfoldsAfterPhoto = false;
+    return release;
+}
+
+void StartTermsScene::newScene()
+{
+    app.device.console.print("start of startterms");
+    if (app.state.REGISTERED)
+        app.device.console.print("registered is true");
+    terms.showTerms();
+}
+
+void StartTermsScene::onTermsAccepted()
+{
+    app.device.scenes.changeScene("mainscene", platform::SceneEffect::MoveFromBottom);
+}
+
+} // namespace releases
