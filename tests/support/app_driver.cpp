@@ -1,0 +1,141 @@
+#include "tests/support/app_driver.h"
+
+#include "app/scene_table.h"
+#include "core/loading.h"
+#include "screens/mainscene.h"
+
+namespace tests {
+
+using namespace platform;
+
+namespace {
+
+constexpr Duration networkStep = 10ms;
+constexpr Duration restTime = 700ms;
+constexpr Duration fadeTime = 5s;
+constexpr Duration longestLoading = 60s;
+constexpr int mostDrags = 30;
+
+void rememberEarlierRun(Device& device, TestServices& services, const Launch& launch)
+{
+    KeyValueStore appdata = device.openStore("appdata");
+    if (launch.termsAccepted)
+        appdata.storeFlag("REGISTERED", true);
+    if (launch.loggedInAs) {
+        const QString name = username(*launch.loggedInAs);
+        appdata.store("INPUTNICKNAME", name);
+        appdata.store("INPUTOBJECTID", services.user(name)["objectId"].toString());
+        device.credentials.write("INPUTTOKEN", services.sessionToken(name, password));
+    }
+    appdata.save();
+}
+
+} // namespace
+
+void AppHost::wait(Duration time)
+{
+    services.settle(clients);
+    for (Duration left = time; left > Duration::zero(); left -= networkStep) {
+        clock.advance(std::min(left, networkStep));
+        services.settle(clients);
+    }
+}
+
+QString username(const QString& name)
+{
+    return name + "@gym.test";
+}
+
+AppDriver::AppDriver(AppHost& host, const Launch& launch)
+    : Driver(host, launch.device, launch.folder), host(host)
+{
+    pauseAfterGesture = restTime;
+    if (!launch.folder)
+        rememberEarlierRun(device(), host.services, launch);
+
+    Settings settings = host.services.settings();
+    settings.ADVERSION = launch.hasAds;
+    app_ = std::make_unique<core::App>(device(), settings);
+    app::addScenes(*app_, launch.scene);
+    if (launch.prepare)
+        launch.prepare(*app_);
+
+    host.clients.push_back(&app_->http);
+    device().loop.dispatch([this] { app_->start(); });
+    if (launch.waitsForScene)
+        waitForScene();
+}
+
+AppDriver::~AppDriver()
+{
+    std::erase(host.clients, &app_->http);
+}
+
+void AppDriver::waitForScene()
+{
+    const auto isLoading = [this] {
+        const Scene* scene = device().scenes.current();
+        return !scene || dynamic_cast<const core::LoadingScene*>(scene);
+    };
+    for (Duration waited{}; isLoading() && waited < longestLoading; waited += 100ms)
+        wait(100ms);
+    wait(fadeTime);
+}
+
+screens::MainScreen& AppDriver::screen() const
+{
+    auto* screen = dynamic_cast<screens::MainScreen*>(device().scenes.current());
+    if (!screen)
+        throw std::runtime_error("no main screen is shown");
+    return *screen;
+}
+
+core::Value AppDriver::saved(const QString& key) const
+{
+    return device().openStore("appdata").text(key);
+}
+
+QString AppDriver::cachePath(const QString& name) const
+{
+    return device().directories.pathForFile(name, BaseDirectory::Caches);
+}
+
+void AppDriver::scrollTo(const QString& textOrImage)
+{
+    const auto isWhole = [&] {
+        return sees(textOrImage) && find(textOrImage).bounds == boundsOf(textOrImage);
+    };
+    const QSizeF size = stage().size();
+    // Along the edge and from changing heights, because the controls in the rows take their own touches.
+    for (int drags = 0; drags < mostDrags && !isWhole(); ++drags)
+        drag({0.02 * size.width(), (0.7 - 0.2 * (drags % 3)) * size.height()}, {0, -0.2 * size.height()});
+}
+
+void AppDriver::enterAccount(const QString& address, const QString& secret)
+{
+    tap("Email Address");
+    type(address + '\n' + secret + '\n');
+}
+
+void AppDriver::logIn(const QString& name)
+{
+    openMenu();
+    tap("Log In");
+    if (!sees("Email Address"))
+        tap("Log In");
+    enterAccount(username(name));
+    tap("Log In");
+    agree();
+}
+
+void AppDriver::fillIn(const QString& rowTitle, const QString& text)
+{
+    tap(rowTitle);
+    tap(stage().bounds().center());
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    pressKey(Qt::Key_Backspace);
+    type(text);
+    agree();
+}
+
+} // namespace tests

@@ -1,0 +1,68 @@
+#include "tests/support/app_test.h"
+
+#include <QBuffer>
+
+namespace tests {
+
+QString names(const QStringList& members)
+{
+    QStringList usernames;
+    std::ranges::transform(members, std::back_inserter(usernames), username);
+    return QJsonDocument(QJsonArray::fromStringList(usernames)).toJson(QJsonDocument::Compact);
+}
+
+QByteArray jpeg(QSize size, QColor color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QBuffer buffer;
+    image.save(&buffer, "JPEG");
+    return buffer.data();
+}
+
+QString AppTest::addMember(const QString& name, const QJsonObject& fields)
+{
+    if (photoUrl.isEmpty())
+        photoUrl = services.upload(jpeg({60, 80}));
+
+    QJsonObject all{{"displayname", name.left(1).toUpper() + name.mid(1)}, {"photo1", photoUrl}};
+    for (const QString& key : fields.keys())
+        all.insert(key, fields[key].isNull() ? QJsonValue(QJsonValue::Undefined) : fields[key]);
+    return services.addUser(username(name), password, all);
+}
+
+QString AppTest::addMail(const QString& from, const QString& to, const QString& text)
+{
+    return services.addObject(idOf(to), {{"sender", idOf(from)}, {"msgTxt", text}, {"msgRead", false}});
+}
+
+AppDriver AppTest::launchAs(const QString& name, Launch options)
+{
+    options.loggedInAs = name;
+    return launch(options);
+}
+
+void AppTest::publishNotice(const QString& text)
+{
+    services.publish("my_channel", QJsonObject{{"msgtext", text}});
+    host.wait(500ms);
+}
+
+QList<QJsonObject> AppTest::profileUpdates() const
+{
+    QList<QJsonObject> bodies;
+    for (const auto& request : services.requests("PUT", "/1/users/"))
+        bodies << QJsonDocument::fromJson(request.body).object();
+    return bodies;
+}
+
+void AppTest::chooseLibraryPhoto(QColor color)
+{
+    const QTemporaryDir library;
+    const QString path = library.filePath("chosen.jpg");
+    platform::writeBytes(path, jpeg({90, 120}, color));
+    host.photoSources.chooseFile(path);
+    host.wait(700ms);
+}
+
+} // namespace tests

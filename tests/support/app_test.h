@@ -1,0 +1,49 @@
+#pragma once
+
+#include "tests/support/app_driver.h"
+
+#include <gmock/gmock.h>
+
+namespace tests {
+
+/// The JSON text of a name list of a test's members.
+QString names(const QStringList& members);
+
+/// A JPEG of one colour.
+QByteArray jpeg(QSize size, QColor color = Qt::darkCyan);
+
+/// The fixture of the tests that use the whole app, on services that start empty.
+class AppTest : public testing::Test {
+protected:
+    /// Adds a member with a photo and returns the objectId. "ann" is displayed as "Ann". The fields are laid
+    /// over that; a null takes one away.
+    QString addMember(const QString& name, const QJsonObject& fields = {});
+
+    /// A member's record at the backend.
+    QJsonObject record(const QString& name) { return services.user(username(name)); }
+    QString idOf(const QString& name) { return record(name)["objectId"].toString(); }
+
+    /// Puts an unread message into a member's mail.
+    QString addMail(const QString& from, const QString& to, const QString& text);
+
+    AppDriver launch(const Launch& options = {}) { return AppDriver(host, options); }
+    AppDriver launchAs(const QString& name, Launch options = {});
+
+    /// Publishes a text on the public channel as a stranger would, and lets the copies act on it.
+    void publishNotice(const QString& text);
+    QStringList notices() const { return services.published("my_channel"); }
+
+    /// The bodies of the profile updates so far.
+    QList<QJsonObject> profileUpdates() const;
+
+    /// Lets the member pick a photo in the photo library that is open.
+    void chooseLibraryPhoto(QColor color = Qt::darkGreen);
+
+    AppHost host;
+    TestServices& services = host.services;
+
+private:
+    QString photoUrl;
+};
+
+} // namespace tests
