@@ -1,0 +1,83 @@
+#include "bench/benchmark.h"
+
+#include "bench/app_process.h"
+#include "bench/references.h"
+#include "core/photo.h"
+#include "core/user.h"
+#include "services/samples/portrait.h"
+#include "services/samples/sample_members.h"
+
+#include <QThreadPool>
+
+namespace bench {
+
+using namespace platform;
+using services::Store;
+
+namespace {
+
+constexpr int memberCount = core::listingLimit;
+constexpr QSize photoSize(1200, 1600);
+
+void addMembers(services::LocalServices& local)
+{
+    std::vector<QByteArray> photos(memberCount);
+    QThreadPool painters;
+    for (int seed = 0; seed < memberCount; ++seed)
+        painters.start([&photos, seed] { photos[seed] = services::portraitJpeg(seed, photoSize); });
+    painters.waitForDone();
+
+    local.store().transaction([&] {
+        for (int seed = 0; seed < memberCount; ++seed) {
+            QJsonObject profile = services::sampleProfile(seed);
+            profile["photo1"] = local.backend().addPhoto(photos[seed]);
+            local.store().addUser(profile, std::nullopt);
+        }
+    });
+}
+
+/// Until they are accepted, the terms cover the grid.
+void acceptTerms(const Directories& directories)
+{
+    const Console console;
+    KeyValueStore appdata(directories.stores + "/appdata.json", console);
+    appdata.storeFlag("REGISTERED", true);
+    appdata.save();
+}
+
+QList<Cell> cellsOf(Store& store, const Directories& directories)
+{
+    QList<Cell> cells;
+    for (const QJsonObject& member : store.list(Store::userClass)) {
+        const QString objectId = member["objectId"].toString();
+        cells.prepend({.name = member["displayname"].toString(),
+                       .photoPath = directories.pathForFile(core::photoName(objectId), BaseDirectory::Caches),
+                       .cropPath = directories.pathForFile(core::cropName(objectId), BaseDirectory::Caches)});
+    }
+    return cells;
+}
+
+} // namespace
+
+Benchmark::Benchmark() : local({.dataDir = folder.path()})
+{
+    addMembers(local);
+}
+
+DeviceFigures Benchmark::measure(const QString& device)
+{
+    const DeviceFacts facts = DeviceFacts::named(device).value();
+    const Directories directories = Directories::inFolder(folder.filePath(device));
+    const QList<Cell> cells = cellsOf(local.store(), directories);
+    const QString settingsFile = folder.filePath("settings.ini");
+    local.writeSettings(settingsFile);
+    acceptTerms(directories);
+
+    return {.device = device,
+            .firstLaunch = launchApp({device, directories.data, settingsFile, true}),
+            .warmLaunch = launchApp({device, directories.data, settingsFile}),
+            .bareCropsMs = timeBareCrops(facts, cells, directories.temporary),
+            .bareFrames = timeBareScroll(facts, cells)};
+}
+
+} // namespace bench

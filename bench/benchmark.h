@@ -1,0 +1,24 @@
+#pragma once
+
+#include "bench/figures.h"
+#include "services/local_services.h"
+
+#include <QTemporaryDir>
+
+namespace bench {
+
+/// The local services with a full directory of members, in a temporary folder.
+class Benchmark {
+public:
+    Benchmark();
+
+    /// Launches the app with an empty cache and with a full one, and runs the references on the same files.
+    /// One thing runs at a time.
+    DeviceFigures measure(const QString& device);
+
+private:
+    QTemporaryDir folder;
+    services::LocalServices local;
+};
+
+} // namespace bench

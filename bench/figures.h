@@ -1,0 +1,39 @@
+#pragma once
+
+#include "bench/stopwatch.h"
+
+#include <QString>
+
+#include <tuple>
+
+namespace bench {
+
+/// What one launch of the app measured. A launch that only starts has only the first two.
+struct AppFigures {
+    /// From the launch of the process to the main screen, painted in its place.
+    double startMs = 0;
+    /// The longest that the window could not be repainted meanwhile.
+    double longestStallMs = 0;
+    Times fadeFrames;
+    Times scrollFrames;
+    double peakMb = 0;
+    double idleCpuShare = 0;
+    int idlePaints = 0;
+
+    /// For the way from the app's process to the benchmark's.
+    auto fields()
+    {
+        return std::tie(startMs, longestStallMs, fadeFrames, scrollFrames, peakMb, idleCpuShare, idlePaints);
+    }
+};
+
+/// All that was measured for one device.
+struct DeviceFigures {
+    QString device;
+    AppFigures firstLaunch;
+    AppFigures warmLaunch;
+    double bareCropsMs = 0;
+    Times bareFrames;
+};
+
+} // namespace bench

@@ -1,0 +1,115 @@
+#include "bench/report.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cmath>
+
+namespace bench {
+
+namespace {
+
+constexpr double lateFrameMs = 16.7;
+
+// What a start would take if its work took no time. The loading screen comes after 50 ms and looks every
+// 500 ms whether the photos are there; then it pauses for 500 ms, and the main screen slides in for 200 ms.
+// Its first look finds a full cache. Downloads begin after 3000 ms, so its sixth look finds those.
+constexpr double warmWaitsMs = 50 + 500 + 500 + 200;
+constexpr double firstWaitsMs = 50 + 6 * 500 + 500 + 200;
+
+constexpr int nameWidth = 28;
+constexpr int figureWidth = 10;
+
+/// Less is better in every line.
+struct Line {
+    QString name;
+    double figure;
+    int decimals;
+    std::optional<double> target;
+};
+
+double percentile(Times times, double percent)
+{
+    std::ranges::sort(times);
+    return times.at(static_cast<qsizetype>(std::ceil(percent / 100 * static_cast<double>(times.size()))) - 1);
+}
+
+double median(const Times& times)
+{
+    return percentile(times, 50);
+}
+
+double lateShare(const Times& frames)
+{
+    const auto late = std::ranges::count_if(frames, [](double frame) { return frame > lateFrameMs; });
+    return static_cast<double>(late) / static_cast<double>(frames.size());
+}
+
+QList<Line> linesOf(const DeviceFigures& device)
+{
+    const AppFigures& app = device.firstLaunch;
+    const Times& frames = app.scrollFrames;
+    const qsizetype tenth = frames.size() / 10;
+    return {
+        {"scroll_p99_ratio", percentile(frames, 99) / percentile(device.bareFrames, 99), 2, 0.4},
+        {"scroll_late_share", lateShare(frames), 4, 0.001},
+        {"scroll_growth", median(frames.last(tenth)) / median(frames.first(tenth)), 2, 1.3},
+        {"peak_mb", app.peakMb, 0, 200},
+        {"first_start_ratio", (app.startMs - firstWaitsMs) / device.bareCropsMs, 2, 1.3},
+        {"warm_start_extra_ms", device.warmLaunch.startMs - warmWaitsMs, 0, 250},
+        {"idle_cpu_share", app.idleCpuShare, 4, 0.02},
+        {"scroll frames", static_cast<double>(frames.size()), 0},
+        {"scroll median, ms", median(frames), 2},
+        {"scroll p99, ms", percentile(frames, 99), 2},
+        {"bare scroll median, ms", median(device.bareFrames), 2},
+        {"bare scroll p99, ms", percentile(device.bareFrames, 99), 2},
+        {"fade-in p99, ms", percentile(app.fadeFrames, 99), 2},
+        {"first start less waits, ms", app.startMs - firstWaitsMs, 0},
+        {"bare crops, ms", device.bareCropsMs, 0},
+        {"longest stall at start, ms", app.longestStallMs, 0},
+        {"repaints at rest", static_cast<double>(app.idlePaints), 0},
+    };
+}
+
+} // namespace
+
+QString jsonReport(const QList<DeviceFigures>& devices)
+{
+    QJsonObject worst;
+    for (const DeviceFigures& device : devices) {
+        for (const Line& line : linesOf(device)) {
+            if (line.target)
+                worst[line.name] = std::max(line.figure, worst.value(line.name).toDouble(line.figure));
+        }
+    }
+    return QJsonDocument(worst).toJson();
+}
+
+QString tableReport(const QList<DeviceFigures>& devices)
+{
+    QList<QList<Line>> columns;
+    QString table(nameWidth, ' ');
+    for (const DeviceFigures& device : devices) {
+        columns << linesOf(device);
+        table += device.device.rightJustified(figureWidth);
+    }
+    table += QString("at most").rightJustified(figureWidth) + '\n';
+
+    for (qsizetype index = 0; index < columns.first().size(); ++index) {
+        const Line& line = columns.first()[index];
+        double worst = line.figure;
+        table += line.name.leftJustified(nameWidth);
+        for (const QList<Line>& column : columns) {
+            table += QString("%1").arg(column[index].figure, figureWidth, 'f', line.decimals);
+            worst = std::max(worst, column[index].figure);
+        }
+        if (line.target)
+            table +=
+                QString("%1%2").arg(*line.target, figureWidth).arg(worst > *line.target ? "  missed" : "");
+        table += '\n';
+    }
+    return table;
+}
+
+} // namespace bench

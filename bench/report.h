@@ -1,0 +1,13 @@
+#pragma once
+
+#include "bench/figures.h"
+
+namespace bench {
+
+/// One JSON object with a key for each target, which holds the figure of the worst device.
+QString jsonReport(const QList<DeviceFigures>& devices);
+
+/// A table of each device's figures: those that have a target, and then those that they come from.
+QString tableReport(const QList<DeviceFigures>& devices);
+
+} // namespace bench
