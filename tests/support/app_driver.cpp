@@ -100,6 +100,18 @@ QString AppDriver::cachePath(const QString& name) const
     return device().directories.pathForFile(name, BaseDirectory::Caches);
 }
 
+void AppDriver::openEditor()
+{
+    openMenu();
+    tap("Update Profile");
+}
+
+void AppDriver::flipFilter()
+{
+    const screens::Sizes& sizes = screen().sizes;
+    tap(QPointF(sizes.W - 6 * sizes.panelMargin, boundsOf("Filter").center().y()));
+}
+
 void AppDriver::scrollTo(const QString& textOrImage)
 {
     const auto isWhole = [&] {

@@ -66,6 +66,10 @@ public:
     void agree() { tap("images/Yes.png"); }
     void decline() { tap("images/No.png"); }
     void openMenu() { tap("images/Home_Menu.png"); }
+    void openEditor();
+
+    /// Taps the switch of the search panel.
+    void flipFilter();
 
     /// Drags the list in the middle of the screen upward until something is wholly in sight.
     void scrollTo(const QString& textOrImage);

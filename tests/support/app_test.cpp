@@ -20,12 +20,16 @@ QByteArray jpeg(QSize size, QColor color)
     return buffer.data();
 }
 
+QString AppTest::photoUrl()
+{
+    if (photoUrl_.isEmpty())
+        photoUrl_ = services.upload(jpeg({60, 80}));
+    return photoUrl_;
+}
+
 QString AppTest::addMember(const QString& name, const QJsonObject& fields)
 {
-    if (photoUrl.isEmpty())
-        photoUrl = services.upload(jpeg({60, 80}));
-
-    QJsonObject all{{"displayname", name.left(1).toUpper() + name.mid(1)}, {"photo1", photoUrl}};
+    QJsonObject all{{"displayname", name.left(1).toUpper() + name.mid(1)}, {"photo1", photoUrl()}};
     for (const QString& key : fields.keys())
         all.insert(key, fields[key].isNull() ? QJsonValue(QJsonValue::Undefined) : fields[key]);
     return services.addUser(username(name), password, all);
@@ -52,8 +56,13 @@ QList<QJsonObject> AppTest::profileUpdates() const
 {
     QList<QJsonObject> bodies;
     for (const auto& request : services.requests("PUT", "/1/users/"))
-        bodies << QJsonDocument::fromJson(request.body).object();
+        bodies << request.json();
     return bodies;
+}
+
+void AppTest::answerDirectory(const QJsonArray& results)
+{
+    services.next("GET", "/1/users").answer(QJsonDocument(QJsonObject{{"results", results}}).toJson());
 }
 
 void AppTest::chooseLibraryPhoto(QColor color)

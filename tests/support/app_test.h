@@ -15,6 +15,9 @@ QByteArray jpeg(QSize size, QColor color = Qt::darkCyan);
 /// The fixture of the tests that use the whole app, on services that start empty.
 class AppTest : public testing::Test {
 protected:
+    /// The address of a small photo that any member may use.
+    QString photoUrl();
+
     /// Adds a member with a photo and returns the objectId. "ann" is displayed as "Ann". The fields are laid
     /// over that; a null takes one away.
     QString addMember(const QString& name, const QJsonObject& fields = {});
@@ -36,6 +39,9 @@ protected:
     /// The bodies of the profile updates so far.
     QList<QJsonObject> profileUpdates() const;
 
+    /// Makes the next listing of members these entries, whatever the backend holds.
+    void answerDirectory(const QJsonArray& results);
+
     /// Lets the member pick a photo in the photo library that is open.
     void chooseLibraryPhoto(QColor color = Qt::darkGreen);
 
@@ -43,7 +49,7 @@ protected:
     TestServices& services = host.services;
 
 private:
-    QString photoUrl;
+    QString photoUrl_;
 };
 
 } // namespace tests

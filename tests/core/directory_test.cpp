@@ -1,0 +1,111 @@
+#include "tests/support/app_test.h"
+
+using namespace testing;
+using namespace tests;
+
+namespace {
+
+struct Directory : AppTest {
+    static QStringList listed(const AppDriver& copy)
+    {
+        QStringList shown;
+        for (const core::UserRecord& member : copy.state().APPUSERDATA.results)
+            shown << member.displayname.value_or("?");
+        return shown;
+    }
+
+    /// Starts Ann's copy while the directory lists only Bob and Cat.
+    AppDriver launchUnlisted()
+    {
+        addMember("ann", {{"liked", names({"bob"})}, {"age", "31"}});
+        addMember("bob");
+        addMember("cat");
+        answerDirectory({record("bob"), record("cat")});
+        return launchAs("ann");
+    }
+};
+
+TEST_F(Directory, IsListedNewestFirstWithoutTheOwnRemovedAndPhotolessMembers)
+{
+    addMember("bob");
+    addMember("cat");
+    addMember("dan", {{"photo1", ""}});
+    addMember("eve", {{"photo1", QJsonValue::Null}});
+    addMember("fay", {{"photo1", " "}});
+    addMember("ann", {{"deleteuser", names({"cat", "cat"})}, {"age", "31"}});
+
+    const auto ann = launchAs("ann");
+
+    EXPECT_THAT(listed(ann), ElementsAre("Fay", "Bob"));
+    EXPECT_EQ(ann.saved("INPUTAGE"), "31");
+    EXPECT_THAT(services.requests("GET", "/1/files"), SizeIs(1));
+
+    const auto request = services.requests("GET", "/1/users").value(0);
+    EXPECT_EQ(request.query["limit"], "1000");
+    EXPECT_EQ(request.json()["limit"], 20);
+    EXPECT_EQ(request.header("X-Parse-Session-Token"), "");
+}
+
+TEST_F(Directory, LeavesOutWhatIsNoUsableRecord)
+{
+    const auto entry = [&](const QJsonValue& objectId, const QJsonValue& name) {
+        return QJsonObject{{"objectId", objectId}, {"displayname", name}, {"photo1", photoUrl()}};
+    };
+    answerDirectory({entry("../../escape", "Path"), entry("", "Empty"), entry(7, "Number"),
+                     entry("zoë", "Accent"), "text", entry("a-1_B", "Fine"), entry("typed", 12)});
+
+    const auto copy = launch();
+
+    EXPECT_THAT(listed(copy), ElementsAre("?", "Fine"));
+    EXPECT_THAT(services.requests("GET", "/1/files"), SizeIs(2));
+}
+
+TEST_F(Directory, ADamagedRemoveListRemovesNobody)
+{
+    addMember("bob");
+    addMember("ann", {{"deleteuser", R"(["bob@gym.test", 5])"}});
+    EXPECT_THAT(listed(launchAs("ann")), ElementsAre("Bob"));
+}
+
+TEST_F(Directory, AnOwnRecordThatIsNotListedIsReadByItsId)
+{
+    auto ann = launchUnlisted();
+    EXPECT_EQ(ann.state().INPUTAGE, "31");
+
+    ann.tap("Cat");
+    ann.tap("images/Profile_Favourites.png");
+    ann.agree();
+    EXPECT_EQ(record("ann")["liked"], names({"bob", "cat"}));
+}
+
+TEST_F(Directory, NoNameListIsSentUntilTheOwnRecordIsKnownAndNoneIsLost)
+{
+    services.every("GET", "/1/users/").drop();
+    auto ann = launchUnlisted();
+    ann.tap("Cat");
+    ann.tap("images/Profile_Favourites.png");
+    ann.agree();
+    EXPECT_EQ(record("ann")["liked"], names({"bob"}));
+
+    services.clearFaults();
+    ann.tap("images/Profile_InviteToWorkout.png");
+    ann.agree();
+    EXPECT_EQ(record("ann")["liked"], names({"bob", "cat"}));
+    EXPECT_EQ(record("ann")["invited"], names({"cat"}));
+}
+
+TEST_F(Directory, TheDebugListingNamesBlankProfiles)
+{
+    addMember("bob");
+    answerDirectory(
+        {record("bob"),
+         QJsonObject{{"objectId", "x"}, {"username", "new"}, {"updatedAt", "today"}, {"photo2", " "}}});
+    const auto copy = launch();
+
+    copy.app().user.listAllMembers();
+    copy.app().user.checkUser();
+
+    EXPECT_THAT(copy.console.filter("Blank"), ElementsAre(" Blank Profile user = new   Updated at: today"));
+}
+
+} // namespace

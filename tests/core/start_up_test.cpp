@@ -1,0 +1,122 @@
+#include "core/util.h"
+#include "tests/support/app_test.h"
+
+using namespace platform;
+using namespace testing;
+using namespace tests;
+
+namespace {
+
+constexpr auto loadingText = "Loading profiles... this may take a minute or two";
+
+struct StartUp : AppTest {
+    /// The folder of a copy whose "appdata" holds these texts.
+    std::shared_ptr<QTemporaryDir> folderWith(const QMap<QString, QString>& values)
+    {
+        const Driver earlier(host);
+        KeyValueStore appdata = earlier.device().openStore("appdata");
+        for (const QString& key : values.keys())
+            appdata.store(key, values[key]);
+        appdata.save();
+        return earlier.folder();
+    }
+};
+
+TEST_F(StartUp, RestoresTheAccountAndTheSearchButNeitherProfileNorPostcode)
+{
+    const auto copy = launch({.folder = folderWith({{"INPUTNICKNAME", "nick"},
+                                                    {"INPUTMAILID", "mail"},
+                                                    {"SEARCHMINHEIGHT", "160"},
+                                                    {"SEARCHMAXWEIGHT", "90"},
+                                                    {"SEARCHGENDER", "Male"},
+                                                    {"SEARCHPOSTCODE", "2000"},
+                                                    {"INPUTAGE", "30"}})});
+    const core::SharedState& state = copy.state();
+
+    EXPECT_THAT((std::vector{state.INPUTNICKNAME, state.INPUTMAILID, state.SEARCHMINHEIGHT,
+                             state.SEARCHMAXWEIGHT, state.SEARCHGENDER, state.INPUTNAME}),
+                ElementsAre("nick", "mail", "160", "90", "Male", ""));
+    EXPECT_THAT((std::vector{state.SEARCHPOSTCODE, state.INPUTAGE, state.INPUTOBJECTID, state.INPUTTOKEN}),
+                Each(Eq(std::nullopt)));
+}
+
+TEST_F(StartUp, MovesATokenThatWasStoredInTheClearToTheKeyring)
+{
+    const auto copy = launch({.folder = folderWith({{"INPUTTOKEN", "r:old"}})});
+
+    EXPECT_EQ(copy.state().INPUTTOKEN, "r:old");
+    EXPECT_THAT(host.keyring.entries.values(), ElementsAre("r:old"));
+    EXPECT_FALSE(copy.saved("INPUTTOKEN"));
+}
+
+TEST_F(StartUp, TheLoadingScreenWaitsForThePhotosAndThenHandsOver)
+{
+    addMember("bob");
+    auto copy = launch({.waitsForScene = false});
+
+    copy.wait(2990ms);
+    EXPECT_THAT(services.requests("GET", "/1/files"), IsEmpty());
+    copy.wait(10ms);
+    EXPECT_THAT(services.requests("GET", "/1/files"), SizeIs(1));
+
+    // The scene began at 50 ms, so its poll sees the download at 3050 and leaves 500 ms later.
+    copy.wait(540ms);
+    EXPECT_THAT(copy.visibleTexts(), ElementsAre(loadingText));
+    EXPECT_EQ(copy.console.count("stage1listener called"), 6);
+    EXPECT_THAT(copy.console.filter("Memory"), SizeIs(4));
+    copy.wait(210ms);
+    EXPECT_THAT(copy.visibleTexts(), AllOf(Contains("Bob"), Not(Contains(loadingText))));
+}
+
+TEST_F(StartUp, AFailedDirectoryIsExplainedAndTheLoadingScreenStays)
+{
+    const QString connection = "Please check your internet connection and retart app.";
+    const struct {
+        QByteArray body;
+        int status;
+        QString alert;
+    } cases[] = {{R"({"error":"unauthorized"})", 403, "unauthorized"},
+                 {"", 0, connection},
+                 {"<html>Bad Gateway</html>", 502, connection},
+                 {R"({"results":7})", 200, connection}};
+
+    addMember("bob");
+    const auto folder = launch().folder();
+    for (const auto& failure : cases) {
+        services.clearFaults();
+        services.every("GET", "/1/users").answer(failure.body, failure.status);
+        auto copy = launch({.folder = folder, .waitsForScene = false});
+        copy.wait(5s);
+
+        EXPECT_TRUE(copy.sees(failure.alert)) << failure.body.toStdString();
+        copy.tap("OK");
+        EXPECT_THAT(copy.visibleTexts(), ElementsAre(loadingText));
+        EXPECT_TRUE(copy.device().openStore("origdata").text("ORIGDATA").value_or("").contains("Bob"));
+    }
+}
+
+TEST_F(StartUp, TheBannerIsConfiguredForThePlatformAndAskedForAfterAnAdError)
+{
+    auto android = launch({.device = "android:720x1280", .waitsForScene = false});
+    const auto tablet = launch({.device = "ipad", .waitsForScene = false});
+    EXPECT_EQ(android.device().ads.unitId(), services.settings().androidAdUnit);
+    EXPECT_EQ(tablet.device().ads.unitId(), services.settings().otherAdUnit);
+
+    android.device().ads.report({.isError = false});
+    EXPECT_FALSE(android.sees("Advertisement"));
+    android.device().ads.report({.isError = true});
+    EXPECT_TRUE(android.sees("Advertisement"));
+}
+
+TEST_F(StartUp, AFileIsReadWholeOrNotAtAll)
+{
+    const Driver phone(host);
+    const Directories& directories = phone.device().directories;
+    core::writeFile(directories, "a longer first text", "note.txt", BaseDirectory::Caches);
+    core::writeFile(directories, "Zoë", "note.txt", BaseDirectory::Caches);
+
+    EXPECT_EQ(core::readFile(directories, "note.txt", BaseDirectory::Caches), "Zoë");
+    EXPECT_FALSE(core::readFile(directories, "note.txt"));
+}
+
+} // namespace

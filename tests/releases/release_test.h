@@ -1,0 +1,32 @@
+#pragma once
+
+#include "releases/scenes.h"
+#include "releases/startterms.h"
+#include "tests/support/app_test.h"
+
+namespace tests {
+
+/// The fixture of the tests that start a copy on an earlier release.
+class ReleaseTest : public AppTest {
+protected:
+    static Launch on(const QString& scene, Launch options = {})
+    {
+        options.scene = scene;
+        options.prepare = releases::addEarlierScenes;
+        return options;
+    }
+
+    static releases::Unopened& unopened(const AppDriver& copy)
+    {
+        return dynamic_cast<releases::Release13Scene&>(copy.screen()).unopened;
+    }
+
+    /// Does what no control of the release leads to, and waits for it to come to rest.
+    static void act(AppDriver& copy, const std::function<void(screens::MainScreen&)>& action)
+    {
+        copy.device().loop.dispatch([&] { action(copy.screen()); });
+        copy.wait(1s);
+    }
+};
+
+} // namespace tests

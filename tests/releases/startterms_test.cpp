@@ -1,0 +1,59 @@
+#include "tests/releases/release_test.h"
+
+using namespace testing;
+using namespace tests;
+
+namespace {
+
+using StartTerms = ReleaseTest;
+
+TEST_F(StartTerms, ShowsOnlyTheTermsAndHandsOverToAWholeLiveScreen)
+{
+    addMember("bob");
+    auto copy = launch(on("startterms", {.termsAccepted = false}));
+    EXPECT_THAT(copy.visibleImages(), ElementsAre("images/Yes.png"));
+    EXPECT_THAT(notices(), IsEmpty());
+
+    copy.agree();
+    EXPECT_THAT(copy.visibleTexts(), ElementsAre("Bob", "Advertisement"));
+    EXPECT_EQ(typeid(copy.screen()), typeid(screens::MainScreen));
+    EXPECT_THAT(notices(), SizeIs(1));
+
+    copy.device().alerts.showAlert({"", "In the app", {"OK"}});
+    copy.wait(10ms);
+    copy.agree();
+    copy.tap("Bob");
+    EXPECT_TRUE(copy.sees("images/Home_Back.png"));
+
+    copy.console.clear();
+    copy.device().loop.dispatch([] { throw std::runtime_error("broken"); });
+    EXPECT_THAT(std::exchange(copy.console, {}), ElementsAre(">>> Handling the unhandled error\tbroken"));
+}
+
+TEST_F(StartTerms, StaysEmptyWhenTheTermsWereAcceptedBefore)
+{
+    const auto copy = launch(on("startterms"));
+    EXPECT_THAT(copy.sights(), IsEmpty());
+    EXPECT_THAT(copy.console.mid(copy.console.size() - 2),
+                ElementsAre("start of startterms", "registered is true"));
+}
+
+TEST_F(StartTerms, ARegistrationKeepsItsAddressUntilLogOut)
+{
+    auto ann = launch(on("startterms"));
+    act(ann, [](auto& screen) { screen.sideMenu.handleProfileEvent(); });
+    ann.tap("Log In");
+    ann.tap("Create Account");
+    ann.enterAccount(username("ann"));
+    ann.tap("Create Account");
+    EXPECT_EQ(ann.saved("INPUTNICKNAME"), username("ann"));
+
+    for (int presses = 0; presses < 2; ++presses)
+        act(ann, [](auto& screen) { screen.sideMenu.handleProfileEvent(); });
+    ann.tap("Log Out");
+    EXPECT_THAT(ann.sights(), IsEmpty());
+    EXPECT_FALSE(ann.saved("INPUTNICKNAME"));
+    EXPECT_THAT(host.keyring.entries, IsEmpty());
+}
+
+} // namespace

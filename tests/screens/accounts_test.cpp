@@ -1,0 +1,234 @@
+#include "tests/support/app_test.h"
+
+#include <QDirIterator>
+
+using namespace platform;
+using namespace testing;
+using namespace tests;
+
+namespace {
+
+struct Accounts : AppTest {
+    static void openFromPrompt(AppDriver& guest, const QString& button)
+    {
+        guest.tap("images/Home_Inbox.png");
+        guest.tap(button);
+    }
+
+    static void logOut(AppDriver& member)
+    {
+        member.openMenu();
+        member.tap("Log Out");
+    }
+
+    static bool leaks(const AppDriver& copy, const QString& secret)
+    {
+        for (QDirIterator files(copy.folder()->path(), QDir::Files, QDirIterator::Subdirectories);
+             files.hasNext();) {
+            if (readBytes(files.next()).value().contains(secret.toUtf8()))
+                return true;
+        }
+        return !copy.console.filter(secret).isEmpty();
+    }
+};
+
+TEST_F(Accounts, RegisteringLogsInWithAnEmptyProfileAndKeepsNoSecretInTheClear)
+{
+    auto ann = launch();
+    openFromPrompt(ann, "Log In");
+    ann.enterAccount("Ann+Ö@Gym.Test");
+    // The address carries over to the other screen, whose own e-mail field is not touched.
+    ann.tap("Create Account");
+    ann.tap("Password");
+    ann.type(password);
+    ann.tap("Create Account");
+
+    EXPECT_TRUE(ann.sees("You're now a registered user of Quorvane!"));
+    ann.agree();
+    EXPECT_TRUE(ann.sees("Update Profile"));
+
+    const QJsonObject created = services.user("ann+Ö@gym.test");
+    EXPECT_EQ(ann.saved("INPUTNICKNAME"), "ann+Ö@gym.test");
+    EXPECT_EQ(ann.saved("INPUTOBJECTID"), created["objectId"].toString());
+    EXPECT_EQ(created["deviceID"], ann.device().directories.deviceId());
+    ASSERT_THAT(host.keyring.entries, SizeIs(1));
+    EXPECT_FALSE(leaks(ann, password));
+    EXPECT_FALSE(leaks(ann, host.keyring.entries.first()));
+}
+
+TEST_F(Accounts, ARefusedRegistrationIsExplainedAndAnUnusableReplyChangesNothing)
+{
+    addMember("ann");
+    auto guest = launch();
+    openFromPrompt(guest, "Create Account");
+    guest.enterAccount(username("ann"));
+
+    for (const char* nonsense : {"", "<html>", "{}", R"({"objectId":"../x","sessionToken":"t"})"}) {
+        services.next("POST", "/1/users").answer(nonsense, 201);
+        guest.tap("Create Account");
+        EXPECT_FALSE(guest.sees("images/Yes.png")) << nonsense;
+        EXPECT_FALSE(guest.state().isLoggedIn()) << nonsense;
+    }
+
+    guest.tap("Create Account");
+    EXPECT_THAT(guest.visibleTexts(),
+                IsSupersetOf({"Account already exists for this username.", "ann@gym.test"}));
+    EXPECT_FALSE(guest.state().REGISTERED);
+}
+
+TEST_F(Accounts, LoggingInTakesTheAccountsOwnProfileAndNobodyElses)
+{
+    addMember("ann", {{"liked", names({"bob"})}, {"age", "31"}});
+    addMember("bob", {{"accepted", names({"ann"})}});
+    addMember("cat", {{"about", "Cat's own words"}});
+
+    // An address that was only typed makes that member's record the own profile at the next start.
+    std::shared_ptr<QTemporaryDir> folder;
+    {
+        auto guest = launch();
+        folder = guest.folder();
+        openFromPrompt(guest, "Log In");
+        guest.enterAccount(username("cat"));
+    }
+    auto ann = launch({.folder = folder});
+    ASSERT_EQ(ann.state().INPUTABOUT, "Cat's own words");
+    ann.logIn("ann");
+
+    EXPECT_FALSE(record("ann").contains("about"));
+    EXPECT_EQ(ann.saved("INPUTAGE"), "31");
+    EXPECT_THAT(notices(), Contains("CHATJOIN:ann@gym.test:" + ann.state().INPUTDEVICEID));
+
+    ann.tap("Cat");
+    ann.tap("images/Profile_Favourites.png");
+    ann.agree();
+    EXPECT_EQ(record("ann")["liked"], names({"bob", "cat"}));
+
+    ann.tap("images/Home_Back.png");
+    ann.tap("Bob");
+    EXPECT_TRUE(ann.sees("images/Chat.png"));
+    EXPECT_FALSE(leaks(ann, password));
+    EXPECT_FALSE(leaks(ann, ann.state().INPUTTOKEN.value()));
+}
+
+TEST_F(Accounts, TheRefreshAfterALogInListsEveryoneAndCropsTheNewPhotos)
+{
+    addMember("ann");
+    auto ann = launch();
+    services.addUsers(120, [](int) { return QJsonObject{{"photo1", " "}}; });
+    const QString bob = addMember("bob", {{"accepted", names({"ann"})}});
+    ann.logIn("ann");
+
+    // In the backend's order now, the own record included.
+    const auto& listed = ann.state().APPUSERDATA.results;
+    ASSERT_THAT(listed, SizeIs(122));
+    EXPECT_EQ(listed.first().displayname, "Ann");
+    EXPECT_TRUE(ImageFile::open(ann.cachePath(bob + ".1cropped.jpg")));
+    EXPECT_TRUE(ann.device().openStore("origdata").text("ORIGDATA").value().contains(bob));
+
+    ann.scrollTo("Bob");
+    ann.drag({300, 900}, {0, -700});
+    ann.scrollTo("Bob");
+    ann.tap(bob + ".1cropped.jpg");
+    EXPECT_TRUE(ann.sees("images/Chat.png"));
+}
+
+TEST_F(Accounts, AFailedRefreshLeavesTheGridOpeningWhomItShows)
+{
+    addMember("ann", {{"deleteuser", names({"cat"})}});
+    addMember("bob");
+    addMember("cat");
+    auto ann = launch();
+    services.next("GET", "/1/users").fail(500);
+    ann.logIn("ann");
+    ann.tap("Close Menu");
+
+    ann.tap("Bob");
+    EXPECT_THAT(ann.visibleTexts(), UnorderedElementsAre("Bob", "Advertisement"));
+}
+
+TEST_F(Accounts, AFailedLogInOpensTheScreenAgainAndBringsTheTermsBack)
+{
+    addMember("ann");
+    auto guest = launch();
+    openFromPrompt(guest, "Log In");
+
+    for (const bool answersNonsense : {false, true}) {
+        if (answersNonsense)
+            services.next("GET", "/1/login").answer(R"({"sessionToken":"t"})");
+        guest.enterAccount(username("ann"), "wrong");
+        guest.tap("Log In");
+        EXPECT_THAT(guest.visibleTexts(),
+                    IsSupersetOf({"Log In Failed", "Please check your username and password."}));
+        guest.agree();
+        EXPECT_TRUE(guest.sees("Email Address"));
+        EXPECT_FALSE(guest.saved("INPUTNICKNAME"));
+    }
+    EXPECT_TRUE(launch({.folder = guest.folder()}).sees("Terms of Service"));
+}
+
+TEST_F(Accounts, APasswordResetOnlyAdmitsThatItNeverArrived)
+{
+    const QString sent = "Check your email for a password reset link.";
+    const QString lost = "Please check your internet connection and try again.";
+    auto guest = launch();
+    for (const auto& [status, message] : {std::pair(200, sent), {400, sent}, {500, lost}, {0, lost}}) {
+        services.clearFaults();
+        services.every("POST", "/1/requestPasswordReset").answer("{}", status);
+        openFromPrompt(guest, "Log In");
+        guest.enterAccount("Ann@gym.test");
+        guest.tap("Forgot Password");
+
+        EXPECT_THAT(guest.visibleTexts(), AllOf(Contains(message), Not(Contains("Forgot Password"))))
+            << status;
+        guest.agree();
+    }
+    EXPECT_EQ(services.requests("POST", "/1/requestPasswordReset").first().json()["email"], "ann@gym.test");
+}
+
+TEST_F(Accounts, LoggingOutForgetsTheTokenTheProfileAndTheMail)
+{
+    addMember("ann", {{"age", "31"}});
+    addMember("bob");
+    addMail("bob", "ann", "Hello");
+    auto ann = launch();
+    ann.logIn("ann");
+    EXPECT_TRUE(ann.sees("1"));
+    writeBytes(ann.device().directories.temporary + "/mainphoto.jpg", jpeg({8, 8}));
+
+    logOut(ann);
+    EXPECT_FALSE(ann.sees("1"));
+    EXPECT_THAT(host.keyring.entries, IsEmpty());
+    for (const char* key : {"INPUTOBJECTID", "INPUTNICKNAME", "INPUTAGE"})
+        EXPECT_FALSE(ann.saved(key)) << key;
+    EXPECT_EQ(readBytes(ann.device().directories.temporary + "/mainphoto.jpg"), "");
+
+    services.clearLog();
+    ann.logIn("bob");
+    EXPECT_EQ(services.requests("GET", "/1/login").first().header("X-Parse-Session-Token"), "");
+}
+
+TEST_F(Accounts, ALateReplyToThePreviousAccountChangesNothing)
+{
+    addMember("ann");
+    addMember("bob");
+    addMail("bob", "ann", "For Ann alone");
+    services.next("GET", "/1/classes/").stallReply();
+    services.next("POST", "/1/files/").stallReply();
+    auto copy = launchAs("ann");
+    copy.openEditor();
+    copy.tap("Profile Picture");
+    copy.tap("Select Existing Photo");
+    chooseLibraryPhoto();
+    copy.tap("CLOSE");
+    copy.tap("Log Out");
+    copy.logIn("bob");
+
+    ASSERT_EQ(services.stalledCount(), 2);
+    services.releaseAll();
+    copy.wait(1s);
+    EXPECT_EQ(copy.state().INPUTPHOTO1, photoUrl());
+    copy.tap("images/Home_Inbox.png");
+    EXPECT_TRUE(copy.sees("You haven't received any messages ."));
+}
+
+} // namespace

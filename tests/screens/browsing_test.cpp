@@ -1,0 +1,350 @@
+#include "screens/logic/text_rules.h"
+#include "screens/mainscene.h"
+#include "tests/support/app_test.h"
+
+using namespace platform;
+using namespace testing;
+using namespace tests;
+
+namespace {
+
+TEST(TextRules, ACutByBytesNeverEndsInHalfACharacter)
+{
+    const struct {
+        QString text;
+        int bytes;
+        QString cut;
+    } cases[] = {{"abcdef", 4, "abcd"}, {"abc", 4, "abc"}, {"abcë", 4, "abc"}, {"ëëë", 4, "ëë"},
+                 {"a😀b", 4, "a"},       {"a😀b", 5, "a😀"},  {"abc😀", 4, "abc"}, {"ë", 1, ""}};
+    for (const auto& [text, bytes, cut] : cases)
+        EXPECT_EQ(screens::firstBytes(text, bytes), cut) << text.toStdString() << ' ' << bytes;
+}
+
+using Terms = AppTest;
+
+TEST_F(Terms, GuardTheFirstRunUntilTheyAreAccepted)
+{
+    addMember("bob");
+    auto copy = launch({.termsAccepted = false});
+    for (const char* button :
+         {"images/Home_Search.png", "images/Home_Inbox.png", "images/Home_Favourites.png"})
+        copy.tap(button);
+    EXPECT_THAT(copy.visibleTexts(), ElementsAre("Terms of Service", Truly([](const QString& page) {
+                                                     return page.contains("App Store");
+                                                 })));
+
+    // The menu takes the text away, and Yes still accepts.
+    copy.openMenu();
+    copy.tap("Close Menu");
+    EXPECT_THAT(copy.visibleTexts(), ElementsAre("Terms of Service"));
+    copy.agree();
+    EXPECT_THAT(copy.visibleTexts(), ElementsAre("Bob", "Advertisement"));
+
+    EXPECT_THAT(launch({.folder = copy.folder(), .hasAds = false}).visibleTexts(), ElementsAre("Bob"));
+}
+
+TEST_F(Terms, StayAboveAGridThatIsRebuilt)
+{
+    addMember("ann");
+    auto ann = launch({.termsAccepted = false});
+    ann.logIn("ann");
+
+    EXPECT_THAT(ann.visibleTexts(), ElementsAre("Terms of Service"));
+    ann.agree();
+    EXPECT_TRUE(ann.sees("Ann"));
+}
+
+using Grid = AppTest;
+
+TEST_F(Grid, ATapOpensTheMemberOfItsColumn)
+{
+    for (const char* name : {"dan", "cat", "bob", "ann"})
+        addMember(name);
+    auto copy = launch({.device = "ipad"});
+
+    const struct {
+        QPointF point;
+        core::Value viewed;
+    } cases[] = {{{600, 900}, std::nullopt},     {{511, 400}, username("ann")},
+                 {{512, 400}, username("bob")},  {{1024, 400}, username("bob")},
+                 {{1025, 400}, username("cat")}, {{10, 900}, username("dan")}};
+    for (const auto& [point, viewed] : cases) {
+        copy.tap(point);
+        EXPECT_EQ(copy.screen().viewedUsername, viewed) << point.x();
+        if (viewed) {
+            // The part of the grid that stays in sight opens nobody else.
+            copy.tap(QPointF(10, 400));
+            EXPECT_EQ(copy.screen().viewedUsername, viewed);
+            copy.tap("images/Home_Back.png");
+        }
+    }
+}
+
+TEST_F(Grid, CutsOnlyTheNamesThatDoNotFit)
+{
+    const QString narrow(31, 'i');
+    addMember("narrow", {{"displayname", narrow}});
+    addMember("wide", {{"displayname", QString("Wö").repeated(50'000)}});
+    const auto copy = launch();
+
+    const QString cut = copy.visibleTexts().first();
+    EXPECT_THAT(copy.visibleTexts(), Contains(narrow));
+    EXPECT_TRUE(cut.startsWith("WöWö"));
+    EXPECT_THAT(copy.boundsOf(cut).width(), AllOf(Gt(185), Le(640.0 / 3 - 2)));
+}
+
+struct Profile : AppTest {
+    AppDriver viewBob(const QJsonObject& annsFields = {}, const QJsonObject& bobsFields = {})
+    {
+        addMember("ann", annsFields);
+        addMember("bob", bobsFields);
+        addMember("cat");
+        return launchAs("ann");
+    }
+};
+
+TEST_F(Profile, ShowsWhatTheMemberFilledInAboveTheBanner)
+{
+    auto ann =
+        viewBob({}, {{"age", "25"}, {"height", "Do not show"}, {"postcode", "2000"}, {"about", "<b>Hi</b>"}});
+    ann.tap("Bob");
+    EXPECT_THAT(ann.visibleTexts(), UnorderedElementsAre("Bob", "25 yo", "Do not show", "Gym Postcode",
+                                                         "2000", "About Me", "<b>Hi</b>", "Advertisement"));
+    EXPECT_EQ(ann.boundsOf(idOf("bob") + ".1.jpg").width(), 640);
+    EXPECT_EQ(ann.boundsOf("images/FlagUser.png").center().y(), 1136 - 100 - 50);
+
+    ann.tap("images/Home_Back.png");
+    ann.tap("Cat");
+    EXPECT_THAT(ann.visibleTexts(), UnorderedElementsAre("Cat", "Advertisement"));
+}
+
+TEST_F(Profile, LongTextsShrinkInStepsAndHugeOnesKeepTheirPlace)
+{
+    const QString name = "Bartholomew Montgomery III";
+    const QString huge(100'000, 'x');
+    addMember("huge", {{"displayname", huge}, {"about", huge + 'y'}, {"postcode", huge + 'z'}});
+    addMember("long", {{"displayname", name}});
+    auto copy = launch();
+
+    copy.tap(QPointF(100, 200));
+    TextOptions style = copy.styleOf(name);
+    const double steps = std::log(style.fontSize / 48) / std::log(0.98);
+    EXPECT_NEAR(steps, std::round(steps), 1e-6);
+    EXPECT_LE(textSize(style).width(), 480);
+    style.fontSize /= 0.98;
+    EXPECT_GT(textSize(style).width(), 480);
+    copy.tap("images/Home_Back.png");
+
+    copy.tap(QPointF(300, 200));
+    EXPECT_LE(copy.boundsOf(huge).width(), 480);
+    EXPECT_LE(copy.boundsOf(huge + 'y').bottom(), 1036);
+    EXPECT_LE(copy.boundsOf(huge + 'z').right(), 320);
+}
+
+TEST_F(Profile, AFavouriteOrInvitationIsStoredOnceAndOnlyAfterYes)
+{
+    auto ann = viewBob({{"liked", names({"cat"})}});
+    ann.tap("Bob");
+    ann.tap("images/Profile_Favourites.png");
+    ann.decline();
+    EXPECT_THAT(profileUpdates(), IsEmpty());
+
+    for (const char* button : {"images/Profile_Favourites.png", "images/Profile_InviteToWorkout.png"}) {
+        for (int times = 0; times < 2; ++times) {
+            ann.tap(button);
+            ann.agree();
+        }
+    }
+    EXPECT_THAT(profileUpdates(), SizeIs(2));
+    EXPECT_EQ(record("ann")["liked"], names({"cat", "bob"}));
+    EXPECT_EQ(record("ann")["invited"], names({"bob"}));
+    EXPECT_EQ(notices().count("INVITE:bob@gym.test:ann@gym.test"), 2);
+}
+
+TEST_F(Profile, ANameListThatDoesNotDecodeIsLeftAlone)
+{
+    auto ann = viewBob({{"liked", "{broken"}});
+    ann.tap("Bob");
+    ann.tap("images/Profile_Favourites.png");
+    ann.agree();
+
+    EXPECT_THAT(profileUpdates(), IsEmpty());
+    EXPECT_FALSE(ann.sees("Add to Favourites"));
+}
+
+TEST_F(Profile, ARemovedMemberLeavesTheGridForGood)
+{
+    auto ann = viewBob();
+    ann.tap("Bob");
+    ann.tap("images/Profile_Trash.png");
+    ann.agree();
+
+    EXPECT_THAT(ann.visibleTexts(), ElementsAre("Cat", "Advertisement"));
+    EXPECT_THAT(launch({.folder = ann.folder()}).visibleTexts(), ElementsAre("Cat", "Advertisement"));
+}
+
+TEST_F(Profile, EveryActionButFlaggingAsksAGuestToLogIn)
+{
+    addMember("bob");
+    auto guest = launch();
+    for (const char* button : {"images/gChat.png", "images/Profile_Favourites.png",
+                               "images/Profile_InviteToWorkout.png", "images/Profile_Trash.png"}) {
+        guest.tap("Bob");
+        guest.tap(button);
+        EXPECT_TRUE(guest.sees("Log In to Continue")) << button;
+        guest.tap("CLOSE");
+        EXPECT_FALSE(guest.sees("images/Home_Back.png")) << button;
+    }
+}
+
+struct Flagging : AppTest {
+    void flagBob(AppDriver& member, const QStringList& reasons)
+    {
+        member.tap("Bob");
+        member.tap("images/FlagUser.png");
+        member.agree();
+        for (const QString& reason : reasons) {
+            member.scrollTo(reason);
+            member.tap(reason);
+        }
+        member.scrollTo("Submit");
+        member.tap("Submit");
+    }
+};
+
+TEST_F(Flagging, AGuestReportsTheTickedReasonsInTheirOrder)
+{
+    addMember("bob");
+    auto guest = launch({.device = "iphone-small"});
+    flagBob(guest, {"Under Age", "Abusive User", "Offensive profile text", "Abusive User", "Other"});
+    flagBob(guest, {});
+
+    const auto reports = services.requests("POST", "/1/classes/FlagUser");
+    ASSERT_THAT(reports, SizeIs(2));
+    EXPECT_EQ(reports[0].json(), (QJsonObject{{"target", username("bob")},
+                                              {"msgTxt", ",Offensive profile text,Under Age,Other"},
+                                              {"msgRead", false}}));
+    EXPECT_EQ(reports[1].json()["msgTxt"], "");
+    EXPECT_THAT(guest.visibleTexts(), ElementsAre("Bob", "Advertisement"));
+}
+
+TEST_F(Flagging, AReportThatIsLostIsSaidToBe)
+{
+    addMember("bob");
+    auto guest = launch();
+    services.next("POST", "/1/classes/FlagUser").fail(500);
+    flagBob(guest, {});
+
+    EXPECT_THAT(guest.visibleTexts(),
+                AllOf(Contains("Your report could not be sent."), Not(Contains("Flag User"))));
+}
+
+struct Favourites : AppTest {
+    AppDriver launchWith(const QStringList& liked)
+    {
+        for (const char* name : {"bob", "cat", "dan"})
+            addMember(name);
+        addMember("ann", {{"liked", names(liked)}});
+        return launchAs("ann");
+    }
+};
+
+TEST_F(Favourites, SwipingARowRemovesItAtTheBackendToo)
+{
+    auto ann = launchWith({"bob", "cat", "dan"});
+    ann.tap("images/Home_Favourites.png");
+
+    // So slowly that the row is pressed too; its release must not open whoever moves up.
+    ann.drag(ann.boundsOf("Cat").center(), {-150, 0}, 400ms);
+    EXPECT_THAT(ann.visibleTexts(),
+                UnorderedElementsAre("Favourites", "CLOSE", "Bob", "Dan", "Advertisement"));
+    EXPECT_EQ(record("ann")["liked"], names({"bob", "dan"}));
+
+    ann.swipeRight("Dan");
+    ann.swipeLeft("Bob");
+    EXPECT_EQ(record("ann")["liked"], "[]");
+    EXPECT_EQ(ann.saved("INPUTLIKED"), "[]");
+    ann.tap("images/Home_Favourites.png");
+    EXPECT_TRUE(ann.sees("You haven't added any favourites yet."));
+}
+
+TEST_F(Favourites, ATapOpensTheProfileOfOneWhoIsListed)
+{
+    auto ann = launchWith({"gone", "cat"});
+    ann.tap("images/Home_Favourites.png");
+    ann.tap(QPointF(320, 170));
+    EXPECT_TRUE(ann.sees("Favourites"));
+
+    ann.tap("Cat");
+    EXPECT_EQ(ann.screen().viewedUsername, username("cat"));
+    ann.tap("images/Home_Back.png");
+    EXPECT_FALSE(ann.sees("Favourites"));
+}
+
+using Menu = AppTest;
+
+TEST_F(Menu, PushesTheGridAsideAndLeadsToTheDocumentsOfThePlatform)
+{
+    addMember("bob");
+    auto guest = launch({.device = "android:800x1280"});
+    const QRectF button = guest.boundsOf("images/Home_Menu.png");
+    guest.openMenu();
+    EXPECT_EQ(guest.boundsOf("images/Home_Menu.png"), button.translated(640, 0));
+
+    guest.tap("About Quorvane");
+    EXPECT_THAT(guest.visibleTexts(), IsSupersetOf({"Help", "Version 1.5"}));
+    const std::pair<QString, QString> documents[] = {
+        {"Profile Guidelines", "profile"}, {"Privacy Policy", "privacy"}, {"Terms of Use", "terms"}};
+    for (const auto& [title, name] : documents) {
+        guest.tap(title);
+        const QByteArray document =
+            readBytes(guest.stage().resourcePath("docs/google/" + name + ".txt")).value();
+        EXPECT_TRUE(readBytes(guest.cachePath("temp.html")).value().contains(document));
+        EXPECT_THAT(guest.visibleTexts(), AllOf(Contains(title), Not(Contains("Help"))));
+        guest.tap("CLOSE");
+    }
+
+    guest.tap("CLOSE");
+    guest.openMenu();
+    EXPECT_EQ(guest.boundsOf("images/Home_Menu.png"), button);
+    guest.tap("Bob");
+    EXPECT_TRUE(guest.sees("images/Home_Back.png"));
+}
+
+using Alerts = AppTest;
+
+TEST_F(Alerts, EveryAlertIsTheOverlayAndANewerOneOutlivesTheHidingOfAnOlder)
+{
+    auto copy = launch();
+    QStringList pressed;
+    const auto listener = [&](const QString& label) {
+        pressed << label;
+        copy.screen().alert.hideAlert();
+        copy.device().alerts.showAlert({"", "Newer", {"OK"}});
+    };
+    copy.device().alerts.showAlert({"", "Replaced", {"OK"}, listener});
+    copy.device().alerts.showAlert({"Title", "Older", {"AGREE", "yes", "OK"}, listener});
+    copy.wait(10ms);
+    EXPECT_THAT(copy.visibleTexts(), UnorderedElementsAre("Title", "Older", "Advertisement"));
+    EXPECT_EQ(copy.boundsOf("images/Yes.png").center().x(), 0.3 * 640);
+
+    copy.decline();
+    EXPECT_THAT(pressed, ElementsAre("yes"));
+    EXPECT_TRUE(copy.sees("Newer"));
+    copy.agree();
+    EXPECT_FALSE(copy.sees("Newer"));
+}
+
+TEST_F(Alerts, KeepProfilesShutButGiveWayToTheTopBar)
+{
+    addMember("bob");
+    auto copy = launch();
+    copy.screen().alert.tell("", "Something");
+    copy.tap("Bob");
+    EXPECT_FALSE(copy.sees("images/Home_Back.png"));
+
+    copy.tap("images/Home_Search.png");
+    EXPECT_THAT(copy.visibleTexts(), AllOf(Contains("Search"), Not(Contains("Something"))));
+}
+
+} // namespace

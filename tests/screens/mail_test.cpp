@@ -1,0 +1,241 @@
+#include "screens/logic/channels.h"
+#include "tests/support/app_test.h"
+
+using namespace testing;
+using namespace tests;
+
+namespace {
+
+TEST(ChannelNotices, AreFoundAnywhereInAText)
+{
+    const std::pair<QString, core::Value> cases[] = {
+        {"xx INVITE:a:b:c", "INVITE:a:b:c"},  {"INVITE:a:CHAT:b:c", "CHAT:b:c"},
+        {"CHATACCEPT:a:b", "CHATACCEPT:a:b"}, {"NEWMSG:id:", "NEWMSG:id:"},
+        {"CHATJOIN:a:b", std::nullopt},       {"INVITE:a", std::nullopt},
+        {"invite:a:b", std::nullopt}};
+    for (const auto& [text, found] : cases) {
+        const auto notice = screens::ChannelNotice::parse(text);
+        EXPECT_EQ(notice ? core::Value(notice->text()) : std::nullopt, found) << text.toStdString();
+    }
+}
+
+struct Mail : AppTest {
+    Mail()
+    {
+        addMember("ann");
+        addMember("bob", {{"accepted", names({"ann"})}});
+        addMember("cat");
+    }
+
+    static void writeToBob(AppDriver& member)
+    {
+        member.tap("Bob");
+        member.tap("images/Chat.png");
+        member.agree();
+    }
+};
+
+using Notices = Mail;
+
+TEST_F(Notices, AnInvitationIsAnsweredForTheNoticeWhoseAlertIsUp)
+{
+    auto ann = launchAs("ann");
+    publishNotice("INVITE:ann@gym.test:stranger@gym.test");
+    EXPECT_TRUE(ann.sees("invited you to workout."));
+    ann.decline();
+
+    publishNotice("INVITE:ann@gym.test:bob@gym.test");
+    publishNotice("INVITE:ann@gym.test:cat@gym.test");
+    publishNotice("INVITE:bob@gym.test:dan@gym.test");
+    EXPECT_TRUE(ann.sees("Cat invited you to workout."));
+    ann.agree();
+
+    EXPECT_EQ(record("ann")["accepted"], names({"cat"}));
+    EXPECT_THAT(notices().filter("ACCEPT"), ElementsAre("INVITEACCEPT:ann@gym.test:cat@gym.test"));
+    ann.tap("Cat");
+    EXPECT_TRUE(ann.sees("images/Chat.png"));
+}
+
+TEST_F(Notices, WhatStrangersPublishChangesNothing)
+{
+    const auto guest = launch();
+    const auto ann = launchAs("ann");
+    const QStringList before = ann.visibleTexts();
+    const QString huge = "INVITE:ann@gym.test:" + QString(20'000, 'x');
+    for (const QJsonValue& message :
+         QList<QJsonValue>{"INVITE:ann@gym.test:x", 7, QJsonArray{1}, QJsonObject{{"msgtext", 5}},
+                           QJsonObject{{"msgtext", huge}}})
+        services.publish("my_channel", message);
+    for (const char* text : {"INVITE::", "CHATACCEPT::", "NEWMSG::", "INVITE:ann@gym.test", "INVITE:GUEST:x"})
+        publishNotice(text);
+
+    EXPECT_EQ(ann.visibleTexts(), before);
+    EXPECT_THAT(guest.visibleTexts(), ElementsAre("Cat", "Bob", "Ann", "Advertisement"));
+    EXPECT_THAT(notices(), Contains("CHATJOIN:GUEST:" + guest.state().INPUTDEVICEID));
+}
+
+TEST_F(Mail, OnlyAMemberWhoAcceptedCanBeWrittenTo)
+{
+    auto ann = launchAs("ann");
+    ann.tap("Cat");
+    ann.tap("images/gChat.png");
+    EXPECT_TRUE(ann.sees("User hasn't accepted invite request."));
+    ann.agree();
+    ann.tap("images/Home_Back.png");
+
+    writeToBob(ann);
+    ann.tap("SEND");
+    EXPECT_EQ(services.requests("POST", "/1/classes/" + idOf("bob")).value(0).json(),
+              (QJsonObject{
+                  {"sender", idOf("ann")}, {"target", username("bob")}, {"msgTxt", ""}, {"msgRead", false}}));
+}
+
+TEST_F(Mail, AMessageThatIsLostIsSaidToBeAndKept)
+{
+    auto ann = launchAs("ann");
+    writeToBob(ann);
+    ann.type("See you at six");
+    services.next("POST", "/1/classes/").fail(500);
+    ann.tap("SEND");
+    ann.wait(10s);
+
+    EXPECT_THAT(notices().filter("NEWMSG"), IsEmpty());
+    EXPECT_TRUE(ann.sees("Your message could not be sent."));
+    ann.agree();
+    writeToBob(ann);
+    ann.type("?");
+    ann.tap("SEND");
+    EXPECT_EQ(services.objects(idOf("bob")).value(0)["msgTxt"], "See you at six?");
+}
+
+TEST_F(Mail, TheNoticeWaitsForASlowStore)
+{
+    auto ann = launchAs("ann");
+    writeToBob(ann);
+    services.next("POST", "/1/classes/").stall();
+    ann.tap("SEND");
+    ann.wait(10s);
+    EXPECT_THAT(notices().filter("NEWMSG"), IsEmpty());
+
+    services.release();
+    ann.wait(10ms);
+    EXPECT_THAT(notices().filter("NEWMSG"), ElementsAre("NEWMSG:" + idOf("bob") + ':'));
+}
+
+TEST_F(Mail, TheBadgeCountsAllUnreadMailUpToAThousand)
+{
+    services.addObjects(idOf("ann"), 1000, [](int) { return QJsonObject{{"msgRead", false}}; });
+    auto ann = launchAs("ann");
+    EXPECT_EQ(ann.styleOf("1000").fontSize, 12);
+
+    ann.tap("images/Home_Inbox.png");
+    ann.tap(QPointF(320, 200));
+    EXPECT_EQ(ann.styleOf("999").fontSize, 24);
+    ann.tap("CLOSE");
+    ann.tap(QPointF(320, 200));
+    EXPECT_THAT(services.requests("PUT", "/1/classes/"), SizeIs(1));
+}
+
+TEST_F(Mail, ARowShowsTheStartOfAMessageAndThePageAllOfItAsPlainText)
+{
+    const QString markup = R"(<img src="x"> &amp; <b>bold</b>)";
+    const QString tail(100, u'é');
+    addMail("bob", "ann", markup + "\\n" + tail);
+    auto ann = launchAs("ann");
+    ann.tap("images/Home_Inbox.png");
+
+    // 32 bytes and 49 letters of two make the 130.
+    ann.tap(markup + ' ' + tail.left(49));
+    EXPECT_TRUE(ann.sees(markup + ' ' + tail));
+    EXPECT_LE(ann.boundsOf("images/redbutton.png").bottom(), 1036);
+}
+
+TEST_F(Mail, NewMailRebuildsTheListButDisturbsNeitherAnOpenMessageNorAReply)
+{
+    addMail("bob", "ann", "First");
+    auto ann = launchAs("ann");
+    const auto deliver = [&](const QString& text) {
+        addMail("cat", "ann", text);
+        publishNotice("NEWMSG:" + idOf("ann") + ':');
+    };
+    ann.tap("images/Home_Inbox.png");
+    deliver("Second");
+    EXPECT_THAT(ann.visibleTexts(), IsSupersetOf({"First", "Second"}));
+
+    ann.tap("First");
+    deliver("Third");
+    ann.tap("Reply");
+    ann.type("Half a ");
+    deliver("Fourth");
+    ann.type("thought");
+    EXPECT_THAT(ann.visibleTexts(), IsSupersetOf({"Message to Bob", "Half a thought", "3"}));
+}
+
+TEST_F(Mail, AReplyToAnUnlistedSenderGoesToNobody)
+{
+    services.addObject(idOf("ann"), {{"sender", "Gone"}, {"msgTxt", "Who am I?"}});
+    auto ann = launchAs("ann");
+    ann.tap("Bob");
+    ann.tap("images/Home_Back.png");
+    ann.tap("images/Home_Inbox.png");
+    ann.tap(QPointF(320, 200));
+    EXPECT_TRUE(ann.sees("Who am I?"));
+    ann.tap("Reply");
+    ann.tap("SEND");
+
+    EXPECT_TRUE(ann.sees("Message to"));
+    EXPECT_THAT(services.requests("POST", "/1/classes/"), IsEmpty());
+}
+
+TEST_F(Mail, TheTopBarWorksThroughTheListAndClearingLeavesTheOpenMessage)
+{
+    addMail("bob", "ann", "Hello");
+    auto ann = launchAs("ann");
+    const QPointF menuButton = ann.boundsOf("images/Home_Menu.png").center();
+    ann.tap("images/Home_Inbox.png");
+    ann.tap("Hello");
+    ann.tap(menuButton);
+    ann.tap("Close Menu");
+
+    EXPECT_THAT(ann.visibleTexts(), UnorderedElementsAre("Bob", "CLOSE", "Reply", "Advertisement"));
+}
+
+using LiveChat = Mail;
+
+TEST_F(LiveChat, BothSidesMeetOnOneChannelAndWrappedLinesPushTheNextDown)
+{
+    auto ann = launchAs("ann");
+    auto bob = launchAs("bob");
+    publishNotice("CHAT:ann@gym.test:bob@gym.test");
+    EXPECT_TRUE(ann.sees("bob@gym.test wants to chat with you."));
+    ann.agree();
+    EXPECT_TRUE(ann.sees("Chatting with bob@gym.test"));
+    EXPECT_TRUE(bob.sees("Chatting with ann@gym.test"));
+
+    const QString wrapped = "A line so long that it cannot stay on one line";
+    ann.type("Hi\n");
+    ann.wait(100ms);
+    bob.type(wrapped + "\nLast\n");
+    bob.wait(2s);
+
+    EXPECT_THAT(services.published("bob@gym.testann@gym.test"), ElementsAre("Hi", wrapped, "Last"));
+    EXPECT_EQ(ann.styleOf("Hi").color, Qt::blue);
+    EXPECT_EQ(bob.styleOf("Hi").color, Qt::black);
+    EXPECT_NEAR(ann.boundsOf("Hi").center().y(), 0.1 * 1136 + 40, 0.01);
+    EXPECT_GE(ann.boundsOf("Last").top(), ann.boundsOf(wrapped).bottom());
+}
+
+TEST_F(LiveChat, ShowsOnlyTheLinesOfItsOwnChannel)
+{
+    auto ann = launchAs("ann");
+    publishNotice("CHATACCEPT:bob@gym.test:ann@gym.test");
+    publishNotice("CHATACCEPT:cat@gym.test:ann@gym.test");
+    services.publish("ann@gym.testbob@gym.test", QJsonObject{{"msgtext", "From Bob"}});
+    services.publish("ann@gym.testcat@gym.test", QJsonObject{{"msgtext", "From Cat"}});
+    ann.wait(2s);
+
+    EXPECT_THAT(ann.visibleTexts(),
+                UnorderedElementsAre("Chatting with cat@gym.test", "CLOSE", "From Cat", "Advertisement"));
+}
+
+} // namespace
