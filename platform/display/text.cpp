@@ -15,6 +15,10 @@ constexpr qsizetype longestLine = 2000;
 constexpr double endlessWidth = 1e6;
 constexpr double embossDepthPerSize = 0.05;
 
+// Fixed rather than the font's own, so that an emoji or another script does not move a line.
+constexpr double lineHeightPerSize = 1.2;
+constexpr double baselinePerSize = 0.95;
+
 // Fonts come in whole sizes, so a text is laid out at the next whole one and scaled down by the rest.
 int wholeSize(const TextOptions& options)
 {
@@ -24,6 +28,12 @@ int wholeSize(const TextOptions& options)
 double layoutScale(const TextOptions& options)
 {
     return options.fontSize / wholeSize(options);
+}
+
+void placeLine(QTextLine& line, double top, double width, const TextOptions& options)
+{
+    line.setLineWidth(width);
+    line.setPosition({0, top + baselinePerSize * wholeSize(options) - line.ascent()});
 }
 
 struct LaidOut {
@@ -55,10 +65,10 @@ LaidOut layOutLine(const QString& text, const TextOptions& options)
     auto layout = makeLayout(line, options, option);
     layout->beginLayout();
     QTextLine only = layout->createLine();
-    only.setLineWidth(endlessWidth);
+    placeLine(only, 0, endlessWidth, options);
     layout->endLayout();
 
-    const QSizeF size = QSizeF(only.naturalTextWidth(), only.height()) * layoutScale(options);
+    const QSizeF size(only.naturalTextWidth() * layoutScale(options), lineHeightPerSize * options.fontSize);
     return {std::move(layout), size, size.width() <= options.maxWidth.value_or(endlessWidth)};
 }
 
@@ -69,7 +79,7 @@ LaidOut layOutWrapped(const TextOptions& options)
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 
     const double scale = layoutScale(options);
-    const double lineHeight = QFontMetricsF(systemFont(wholeSize(options), options.weight)).height();
+    const double lineHeight = lineHeightPerSize * wholeSize(options);
     LaidOut result{
         makeLayout(QString(options.text).remove('\r').replace('\n', QChar::LineSeparator), options, option)};
 
@@ -83,8 +93,7 @@ LaidOut layOutWrapped(const TextOptions& options)
         QTextLine line = result.layout->createLine();
         if (!line.isValid())
             break;
-        line.setLineWidth(*options.width / scale);
-        line.setPosition({0, bottom + (lineHeight - line.height()) / 2});
+        placeLine(line, bottom, *options.width / scale, options);
         laidOut = line.textStart() + line.textLength();
     }
     result.layout->endLayout();

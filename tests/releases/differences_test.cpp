@@ -120,7 +120,7 @@ std::vector<Difference> differences()
                  copy.screenshot().pixelColor(2, copy.boundsOf("Favourites").center().toPoint().y()).red())});
          },
          {"97", "44", "44"}},
-        {"messages", messages, listEdges, {"205 1136", "104 1004", "136 1036"}},
+        {"messages", messages, listEdges, {"207 1136", "104 1002", "136 1036"}},
         {"message-page",
          messages,
          [](AppDriver& copy) {

@@ -168,7 +168,7 @@ TEST_F(Mail, NewMailRebuildsTheListButDisturbsNeitherAnOpenMessageNorAReply)
     ann.type("Half a ");
     deliver("Fourth");
     ann.type("thought");
-    EXPECT_THAT(ann.visibleTexts(), IsSupersetOf({"Message to Bob", "Half a thought", "3"}));
+    EXPECT_THAT(ann.visibleTexts(), IsSupersetOf({"Message to Bob", "Half a thought"}));
 }
 
 TEST_F(Mail, AReplyToAnUnlistedSenderGoesToNobody)

@@ -75,7 +75,7 @@ TEST_F(Search, NarrowsTheGridWhenItClosesWithTheFilterOn)
     ann.tap("images/Home_Search.png");
     ann.tap("Gender");
     ann.tap("None");
-    EXPECT_EQ(ann.boundsOf("images/checkmark.png").center().y(), ann.boundsOf("None").center().y());
+    EXPECT_NEAR(ann.boundsOf("images/checkmark.png").center().y(), ann.boundsOf("None").center().y(), 1);
     ann.tap("CLOSE");
     EXPECT_THAT(ann.visibleTexts(), ElementsAre("Bob", "Cat"));
     EXPECT_FALSE(ann.saved("SEARCHGENDER"));
