@@ -15,7 +15,7 @@ constexpr auto mailBoxClass = "MailBox";
 
 QRectF frameBelowTitle(const Panel& panel)
 {
-    return {panel.titleLine().bottomLeft(), panel.backing().bottomRight()};
+    return {panel.titleLine().bottomLeft(), panel.body().bottomRight()};
 }
 
 Panel& Unopened::openDialog(const QString& title, double widthShare, QPointF closeAt)

@@ -6,7 +6,7 @@
 
 namespace releases {
 
-/// From a panel's title down to its bottom edge.
+/// From a panel's title down to its bottom edge, or to the banner.
 QRectF frameBelowTitle(const screens::Panel& panel);
 
 /// The panels and requests that releases 1.3 and 1.4 hold although none of their controls leads to them.

@@ -153,9 +153,9 @@ PushButton& ProfileView::addSideButton(int slot, const QString& image, Callback 
 {
     const double side = std::ceil(sideColumnWidth() / 2);
     auto& button = screen.addImageButton(*displayprofileGroup, image, side, std::move(onRelease));
-    button.place(anchor::centre,
-                 {sizes.W - sideColumnWidth() / 2,
-                  sizes.H - screen.adHeight() - lowestButtonCentre - slot * (buttonGap + side)});
+    // A tablet's buttons are too large to be centred that low.
+    const double lowest = sizes.H - screen.adHeight() - std::max(lowestButtonCentre, (side + buttonGap) / 2);
+    button.place(anchor::centre, {sizes.W - sideColumnWidth() / 2, lowest - slot * (buttonGap + side)});
     return button;
 }
 
