@@ -75,29 +75,31 @@ void MemberDirectory::listAllMembers()
 
 std::optional<UserRecord> MemberDirectory::listOtherMembers()
 {
-    listAllMembers();
+    const Console& console = app.device.console;
     QList<UserRecord>& members = state.APPUSERDATA.results;
+    console.print("size of APPUSERDATA before delete = ", QString::number(members.size()));
+    console.print("INPUTNICKNAME before delete = ", printable(state.INPUTNICKNAME));
+
+    listAllMembers();
     members = tablereverse(members);
 
     // The username alone must never bring another member's profile into the account that is logged in.
-    const UserRecord* own = state.APPUSERDATA.withUsername(state.INPUTNICKNAME);
-    if (!own || (state.isLoggedIn() && own->objectId != state.INPUTOBJECTID))
-        return std::nullopt;
-    return members.takeAt(own - members.constData());
+    std::optional<UserRecord> own;
+    const UserRecord* named = state.APPUSERDATA.withUsername(state.INPUTNICKNAME);
+    if (named && (!state.isLoggedIn() || named->objectId == state.INPUTOBJECTID)) {
+        own = members.takeAt(named - members.constData());
+        console.print("INPUTDELETEUSER = ", printable(own->deleteuser));
+    }
+    console.print("size of APPUSERDATA after delete = ", QString::number(members.size()));
+    return own;
 }
 
 void MemberDirectory::deleteCurrentUser()
 {
-    const Console& console = app.device.console;
-    console.print("size of APPUSERDATA before delete = ", QString::number(state.APPUSERDATA.results.size()));
-    console.print("INPUTNICKNAME before delete = ", printable(state.INPUTNICKNAME));
-
     if (const auto own = listOtherMembers()) {
         app.stores.storeProfile(*own);
         state.isOwnRecordKnown = true;
-        console.print("INPUTDELETEUSER = ", printable(state.INPUTDELETEUSER));
     }
-    console.print("size of APPUSERDATA after delete = ", QString::number(state.APPUSERDATA.results.size()));
 }
 
 void MemberDirectory::deleteBlockedUser()

@@ -34,16 +34,10 @@ void addWheelChooser(const MainScreen& screen, Group& parent, const QRectF& box,
                                               .onRowTap = std::move(choose)});
 }
 
-/// The own profile stays as it is: the kept directory is older than what the member has changed since.
+/// The own profile stays as it is: any directory is older than what the member has changed since.
 void resetData(core::MemberDirectory& user)
 {
     user.listOtherMembers();
-    user.deleteBlockedUser();
-}
-
-void takeFreshDirectory(core::MemberDirectory& user)
-{
-    user.deleteCurrentUser();
     user.deleteBlockedUser();
 }
 
@@ -111,7 +105,6 @@ Release release13(const Sizes& sizes)
         .damagedList = DamagedList::Replaced,
         .searchRows = searchRowsWithBounds,
         .resetData = resetData,
-        .updateListAfterRefresh = takeFreshDirectory,
     };
 }
 

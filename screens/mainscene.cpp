@@ -142,7 +142,7 @@ void MainScreen::refreashData()
         app.stores.storeDirectory(
             QString::fromUtf8(QJsonDocument(*event.response).toJson(QJsonDocument::Compact)));
         clearAll();
-        release.updateListAfterRefresh(app.user);
+        release.resetData(app.user);
         acceptedList.setAcceptedList(app.state);
         app.photo.refreashPhoto();
         grid.rebuildAfter(settleTime, [this] { profileView.closeProfileView(); });

@@ -90,7 +90,6 @@ Release liveRelease(const Sizes& sizes)
         .damagedList = DamagedList::Kept,
         .searchRows = basicSearchRows,
         .resetData = resetData,
-        .updateListAfterRefresh = resetData,
     };
 }
 

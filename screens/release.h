@@ -99,8 +99,6 @@ struct Release {
         std::function<QString(const QString&)> escape;
     };
 
-    using ListStep = std::function<void(core::MemberDirectory&)>;
-
     bool hasBanner;
     Look look;
     TopBar topBar;
@@ -113,8 +111,7 @@ struct Release {
     DamagedList damagedList;
     std::function<std::vector<FormRow>(MainScreen&)> searchRows;
     /// Rebuilds the member list from the kept directory when the search closes, and after a refresh.
-    ListStep resetData;
-    ListStep updateListAfterRefresh;
+    std::function<void(core::MemberDirectory&)> resetData;
 };
 
 /// The release that the app runs.

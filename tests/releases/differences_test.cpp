@@ -45,7 +45,7 @@ std::function<QString(AppDriver&)> among(const QStringList& candidates)
     };
 }
 
-std::vector<Difference> differences()
+std::vector<Difference> differences(AppHost& host)
 {
     const auto grid = [](MainScreen& screen) { screen.grid.buildGrid(); };
     const auto menu = [](MainScreen& screen) { screen.sideMenu.handleProfileEvent(); };
@@ -72,6 +72,13 @@ std::vector<Difference> differences()
          menu,
          among({"Log In", "Log Out", "Create Account", "Close Menu"}),
          {"Log In, Create Account", "Log Out", "Log Out, Close Menu"}},
+        {"menu-closing",
+         menu,
+         [](AppDriver& copy) {
+             copy.screen().sideMenu.handleProfileEvent();
+             return among({"Update Profile"})(copy);
+         },
+         {"", "", "Update Profile"}},
         {"about",
          about,
          among({"About Quorvane", "Help", "Version 1.3", "Version 1.4", "Version 1.5", ">", "X", "CLOSE"}),
@@ -95,6 +102,16 @@ std::vector<Difference> differences()
              return copy.styleOf("Take Photo").weight == QFont::Bold ? "list" : "wheel";
          },
          {"wheel", "list", "list"}},
+        {"after-photo",
+         editor,
+         [&host](AppDriver& copy) {
+             copy.tap("Profile Picture");
+             copy.tap("Select Existing Photo");
+             host.photoSources.cancel();
+             copy.wait(1s);
+             return copy.sees("18") ? "unfolded" : "closed";
+         },
+         {"unfolded", "closed", "closed"}},
         {"search", search, among({"Max. Weight (kg)"}), {"Max. Weight (kg)", "Max. Weight (kg)", ""}},
         {"search-console",
          search,
@@ -187,7 +204,7 @@ TEST_P(Differences, AreAsTheReleaseHadThem)
         screen.mailbox.queryMailBox();
     });
 
-    for (const Difference& difference : differences()) {
+    for (const Difference& difference : differences(host)) {
         act(ann, difference.open);
         ann.saveScreenshot(QString("%1-%2").arg(scenes.at(GetParam()), difference.name));
         EXPECT_EQ(difference.observe(ann), difference.expected.at(GetParam())) << difference.name;

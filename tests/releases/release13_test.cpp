@@ -106,6 +106,21 @@ TEST_F(Release13, ClosingTheSearchKeepsWhatTheMemberChanged)
     EXPECT_EQ(ann.state().INPUTDELETEUSER, names({"bob"}));
 }
 
+TEST_F(Release13, ASlowRefreshKeepsWhatTheMemberChanged)
+{
+    auto ann = launchAnn();
+    services.next("GET", "/1/users").stallReply();
+    ann.logIn("ann");
+    ann.tap("Bob");
+    ann.tap("images/Profile_Favourites.png");
+    ann.agree();
+
+    services.release();
+    ann.wait(1s);
+    ann.tap("images/Home_Favourites.png");
+    EXPECT_THAT(ann.visibleTexts(), UnorderedElementsAre("Favourites", "X", "Bob"));
+}
+
 TEST_F(Release13, EveryCellIsDrawnHoweverOftenItsRowIs)
 {
     addMember("cat");
@@ -114,7 +129,7 @@ TEST_F(Release13, EveryCellIsDrawnHoweverOftenItsRowIs)
     EXPECT_THAT(ann.visibleTexts(), ElementsAre("Bob", "Cat"));
 }
 
-TEST_F(Release13, ACancelledPhotoUploadsNothingAndUnfoldsTheRows)
+TEST_F(Release13, ACancelledPhotoUploadsNothing)
 {
     auto ann = launchAnn();
     ann.openEditor();
@@ -127,7 +142,6 @@ TEST_F(Release13, ACancelledPhotoUploadsNothingAndUnfoldsTheRows)
     ann.wait(1s);
 
     EXPECT_THAT(services.requests("POST", "/1/files"), IsEmpty());
-    EXPECT_TRUE(ann.sees("18"));
     EXPECT_THAT(ann.console, Contains("start of updateAge"));
 }
 

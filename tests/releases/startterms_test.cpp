@@ -30,6 +30,14 @@ TEST_F(StartTerms, ShowsOnlyTheTermsAndHandsOverToAWholeLiveScreen)
     EXPECT_THAT(std::exchange(copy.console, {}), ElementsAre(">>> Handling the unhandled error\tbroken"));
 }
 
+TEST_F(StartTerms, HandsOverWithoutABannerWhenAdsAreOff)
+{
+    addMember("bob");
+    auto copy = launch(on("startterms", {.termsAccepted = false, .hasAds = false}));
+    copy.agree();
+    EXPECT_THAT(copy.visibleTexts(), ElementsAre("Bob"));
+}
+
 TEST_F(StartTerms, StaysEmptyWhenTheTermsWereAcceptedBefore)
 {
     const auto copy = launch(on("startterms"));
