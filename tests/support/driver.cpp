@@ -87,17 +87,27 @@ void Driver::collect(DisplayObject& object, QRectF clip, std::vector<Sight>& fou
     if (!object.isVisible() || object.alpha() == 0)
         return;
 
-    const QRectF shown = object.contentBounds() & clip;
     if (const auto* group = dynamic_cast<Group*>(&object)) {
+        if (dynamic_cast<const Container*>(group))
+            clip &= object.contentBounds();
         for (const auto& child : group->children())
-            collect(*child, dynamic_cast<const Container*>(group) ? shown : clip, found);
-        return;
+            collect(*child, clip, found);
+    } else if (auto sight = sightOf(object, clip)) {
+        found.push_back(std::move(*sight));
     }
+}
 
+std::optional<Sight> Driver::sightOf(DisplayObject& object, const QRectF& clip) const
+{
     const auto* image = dynamic_cast<Image*>(&object);
     const auto name = image ? nameOf(*image, device_->directories) : textOf(object);
-    if (name && !shown.isEmpty() && !isCovered(object, shown.center()))
-        found.push_back({name->trimmed(), image != nullptr, shown, &object});
+    if (!name)
+        return std::nullopt;
+
+    const QRectF shown = object.contentBounds() & clip;
+    if (shown.isEmpty() || isCovered(object, shown.center()))
+        return std::nullopt;
+    return Sight{name->trimmed(), image != nullptr, shown, &object};
 }
 
 bool Driver::isCovered(const DisplayObject& object, QPointF point) const

@@ -49,6 +49,9 @@ public:
     QStringList visibleImages() const;
     bool sees(const QString& textOrImage) const;
 
+    /// One object as a sight, if it is one. Much quicker than looking at them all.
+    std::optional<Sight> sightOf(platform::DisplayObject& object, const QRectF& clip) const;
+
     /// The topmost sight of a name.
     Sight find(const QString& textOrImage) const;
     QRectF boundsOf(const QString& textOrImage) const { return find(textOrImage).object->contentBounds(); }

@@ -23,6 +23,7 @@ public:
     void choose(std::function<void(const QString&)> done) override { onChosen = std::move(done); }
 
     bool isOpen() const { return onCaptured || onChosen; }
+    bool isCameraOpen() const { return static_cast<bool>(onCaptured); }
     void takePicture(const QImage& picture) { std::exchange(onCaptured, {})(picture); }
     void chooseFile(const QString& path) { std::exchange(onChosen, {})(path); }
     void cancel() { onCaptured ? takePicture({}) : chooseFile({}); }
