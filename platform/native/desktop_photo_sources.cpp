@@ -81,8 +81,10 @@ void DesktopPhotoSources::capture(std::function<void(const QImage&)> done)
 
 void DesktopPhotoSources::choose(std::function<void(const QString&)> done)
 {
+    // The dialog would take a folder that is not there for the name of a file.
+    const QDir pictures(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
     auto* dialog = new QFileDialog(QApplication::activeWindow(), "Select Existing Photo",
-                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                   pictures.exists() ? pictures.path() : QDir::homePath(),
                                    "Photos (*.jpg *.jpeg *.png *.gif *.bmp *.webp);;All files (*)");
     dialog->setFileMode(QFileDialog::ExistingFile);
     present(dialog, [dialog, done = std::move(done)](bool isAccepted) {

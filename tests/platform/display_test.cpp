@@ -3,6 +3,7 @@
 #include "tests/support/driver.h"
 
 #include <QPainter>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
@@ -149,6 +150,29 @@ TEST_F(Display, TheContentAreaIsLetterboxedAndTouchesFollowIt)
 
     phone.tap(QPointF(99, 99));
     EXPECT_THAT(events, Contains("corner tap"));
+}
+
+TEST_F(Display, AFingerOnATouchScreenTouchesOnceAndASecondFingerIsIgnored)
+{
+    addListener(root, "left", {0, 0, 100, 100}, true);
+    addListener(root, "right", {200, 0, 100, 100}, true);
+    // An input makes Qt's view ask for touch events of its own.
+    root.add<TextInput>(phone.device().keyboard, TextInputOptions{.size = {500, 100}, .isMultiline = true})
+        .setY(500);
+    const std::unique_ptr<QPointingDevice> touchScreen(QTest::createTouchDevice());
+    const auto fingers = [&] { return QTest::touchEvent(phone.window().windowHandle(), touchScreen.get()); };
+
+    fingers().press(0, {50, 50});
+    fingers().move(0, {51, 50}).press(1, {250, 50});
+    fingers().move(0, {52, 50}).release(1, {250, 50});
+    fingers().release(0, {52, 50});
+    events.removeAll("left moved");
+    EXPECT_THAT(events, ElementsAre("left began", "left ended", "left tap"));
+
+    fingers().press(0, {50, 550});
+    fingers().release(0, {50, 550});
+    phone.type("hello");
+    EXPECT_TRUE(phone.sees("hello"));
 }
 
 TEST_F(Display, MinimisingTheWindowSuspendsTheAppAndCancelsTheTouch)
