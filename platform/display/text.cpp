@@ -12,6 +12,7 @@ namespace {
 
 // More than any screen shows on one line at any size; the rest of a longer text is never looked at.
 constexpr qsizetype longestLine = 2000;
+constexpr qsizetype firstTriedLength = 200;
 constexpr double endlessWidth = 1e6;
 constexpr double embossDepthPerSize = 0.05;
 
@@ -72,7 +73,7 @@ LaidOut layOutLine(const QString& text, const TextOptions& options)
     return {std::move(layout), size, size.width() <= options.maxWidth.value_or(endlessWidth)};
 }
 
-LaidOut layOutWrapped(const TextOptions& options)
+LaidOut layOutWrapped(const QString& text, const TextOptions& options)
 {
     QTextOption option(options.align);
     option.setUseDesignMetrics(true);
@@ -81,7 +82,7 @@ LaidOut layOutWrapped(const TextOptions& options)
     const double scale = layoutScale(options);
     const double lineHeight = lineHeightPerSize * wholeSize(options);
     LaidOut result{
-        makeLayout(QString(options.text).remove('\r').replace('\n', QChar::LineSeparator), options, option)};
+        makeLayout(QString(text).remove('\r').replace('\n', QChar::LineSeparator), options, option)};
 
     double bottom = 0;
     result.layout->beginLayout();
@@ -103,7 +104,16 @@ LaidOut layOutWrapped(const TextOptions& options)
 
 LaidOut layOut(const TextOptions& options)
 {
-    return options.width ? layOutWrapped(options) : layOutLine(options.text, options);
+    const auto layOutText = options.width ? layOutWrapped : layOutLine;
+
+    // Of a long text with a limit, the start is usually enough to reach that limit.
+    if (options.maxWidth || options.maxHeight) {
+        for (qsizetype length = firstTriedLength; length < options.text.size(); length *= 3) {
+            if (LaidOut start = layOutText(options.text.left(length), options); !start.isWhole)
+                return start;
+        }
+    }
+    return layOutText(options.text, options);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QGraphicsProxyWidget>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextBrowser>
 
 namespace platform {
@@ -21,6 +22,27 @@ constexpr int pageMargin = 12;
 constexpr Duration glideTime = 600ms;
 // A finger that rested this long before it lifted has not flicked.
 constexpr Duration restTime = 80ms;
+
+// In characters. Wrapping a paragraph costs the square of its length when it has no spaces.
+constexpr int longestParagraph = 2000;
+constexpr int revealedAtOnce = 5000;
+
+void splitLongParagraphs(QTextDocument& page)
+{
+    QTextCursor cursor(&page);
+    for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
+        if (block.length() <= longestParagraph)
+            continue;
+
+        // After the last space, unless that is far back; never inside a character.
+        const auto at = [&](int offset) { return page.characterAt(block.position() + offset); };
+        int length = longestParagraph;
+        while (length > longestParagraph / 2 && !at(length - 1).isSpace())
+            --length;
+        cursor.setPosition(block.position() + length + (at(length).isLowSurrogate() ? 1 : 0));
+        cursor.insertBlock();
+    }
+}
 
 class SealedBrowser : public QTextBrowser {
 public:
@@ -37,20 +59,47 @@ public:
                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0 }"
                       "QScrollBar::add-page, QScrollBar::sub-page { background: none }");
         setFont(systemFont(pageFontSize));
-        document()->setDocumentMargin(pageMargin);
-        setHtml(html);
+
+        // Prepared apart from the widget, which would lay out all of it at once.
+        auto* page = new QTextDocument(this);
+        page->setDefaultFont(font());
+        page->setDocumentMargin(pageMargin);
+        page->setHtml(html);
+        splitLongParagraphs(*page);
+        for (QTextBlock block = page->begin(); block.isValid(); block = block.next())
+            block.setVisible(false);
+        revealMore(*page);
+        setDocument(page);
+
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int offset) {
+            if (offset > verticalScrollBar()->maximum() - 2 * height())
+                revealMore(*document());
+        });
     }
 
     // Not an invalid answer, after which Qt would look for the file itself.
     QVariant loadResource(int, const QUrl&) override { return nothing(); }
 
 private:
+    /// A huge page is laid out a stretch at a time, as the member scrolls towards its end.
+    void revealMore(QTextDocument& page)
+    {
+        const int from = std::exchange(revealed, std::min(revealed + revealedAtOnce, page.characterCount()));
+        for (QTextBlock block = page.findBlock(from); block.isValid() && block.position() < revealed;
+             block = block.next()) {
+            block.setVisible(true);
+            page.markContentsDirty(block.position(), block.length());
+        }
+    }
+
     static QImage nothing()
     {
         QImage image(1, 1, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
         return image;
     }
+
+    int revealed = 0;
 };
 
 QString readPage(const QString& path)

@@ -128,6 +128,17 @@ TEST_F(Native, APageScrollsByDragAtItsViewportWidth)
     EXPECT_EQ(page.scrollOffset(), 100);
 }
 
+TEST_F(Native, AHugePageCanBeReadToItsEnd)
+{
+    const QString text = QString("a😀").repeated(100) + QString(12'000, 'W');
+    auto& page = addPage(text + R"(<p style="background: red">End<br><br></p>)");
+    EXPECT_EQ(page.text().remove('\n').trimmed(), text + "End");
+
+    for (int offset = -1; std::exchange(offset, page.scrollOffset()) != page.scrollOffset();)
+        phone.drag({300, 390}, {0, -4000}, 100ms);
+    EXPECT_EQ(phone.screenshot().pixelColor(400, 340), Qt::red);
+}
+
 TEST_F(Native, APageLoadsNothingButItself)
 {
     QImage red(300, 300, QImage::Format_RGB32);
