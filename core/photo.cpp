@@ -59,7 +59,7 @@ void PhotoCache::queueDownloads()
         if (cached.contains(member.objectId)) {
             // An earlier run may have ended between the download and the crop.
             if (!cropped.contains(member.objectId))
-                requestCrop();
+                requestCrop(member.objectId);
         } else if (hasPhotoAddress(member) &&
                    !ImageFile::open(device.stage.resourcePath(photoName(member.objectId)))) {
             ++pendingDownloads;
@@ -89,14 +89,20 @@ void PhotoCache::download(const UserRecord& member, std::function<void(bool)> on
                           onDone(succeeded);
                       if (succeeded) {
                           cached << objectId;
-                          requestCrop();
+                          requestCrop(objectId);
                       }
                   });
 }
 
-void PhotoCache::requestCrop()
+void PhotoCache::requestCrop(const QString& objectId)
 {
-    device.loop.after(lifetime, cropDelay, [this] { cropPhotos(); });
+    device.loop.after(lifetime, cropDelay, [this, objectId] {
+        // A search may have taken the member off the list for the time being.
+        if (state.APPUSERDATA.withObjectId(objectId))
+            cropPhotos();
+        else
+            crop(objectId);
+    });
 }
 
 void PhotoCache::cropPhotos()

@@ -30,7 +30,7 @@ public:
 
 private:
     void download(const UserRecord& member, std::function<void(bool succeeded)> onDone = {});
-    void requestCrop();
+    void requestCrop(const QString& objectId);
     bool crop(const QString& objectId);
     QString cachePath(const QString& name) const;
 

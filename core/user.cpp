@@ -11,6 +11,8 @@ using namespace platform;
 
 namespace {
 
+constexpr Duration ownRecordRetryDelay = std::chrono::seconds(10);
+
 QString printable(const Value& value)
 {
     return value.value_or("(none)");
@@ -64,8 +66,7 @@ void MemberDirectory::onDirectory(const HttpReply& reply)
     deleteCurrentUser();
     deleteBlockedUser();
     app.photo.queueDownloads();
-    if (state.isLoggedIn() && !state.isOwnRecordKnown)
-        readOwnRecord();
+    readOwnRecord();
 }
 
 void MemberDirectory::listAllMembers()
@@ -112,14 +113,22 @@ void MemberDirectory::deleteBlockedUser()
     });
 }
 
-void MemberDirectory::readOwnRecord(Callback onKnown)
+void MemberDirectory::onLateOwnRecord(const Lifetime& owner, Callback listener)
 {
-    app.parse.getUser(app.account, state.INPUTOBJECTID.value(), [this, onKnown](const BackendEvent& event) {
+    lateOwnRecordListener = owner.guard(std::move(listener));
+}
+
+void MemberDirectory::readOwnRecord()
+{
+    if (!state.isLoggedIn() || state.isOwnRecordKnown)
+        return;
+
+    app.parse.getUser(app.account, *state.INPUTOBJECTID, [this](const BackendEvent& event) {
         const auto record = UserRecord::fromJson(event.response.value_or(QJsonObject()));
         if (record && record->objectId == state.INPUTOBJECTID && !state.isOwnRecordKnown)
             mergeOwnRecord(*record);
-        if (state.isOwnRecordKnown && onKnown)
-            onKnown();
+        else
+            app.device.loop.after(app.account, ownRecordRetryDelay, [this] { readOwnRecord(); });
     });
 }
 
@@ -138,6 +147,8 @@ void MemberDirectory::mergeOwnRecord(UserRecord record)
     app.stores.storeProfile(record);
     state.isOwnRecordKnown = true;
     deleteBlockedUser();
+    if (lateOwnRecordListener)
+        lateOwnRecordListener();
 }
 
 void MemberDirectory::checkUser() const

@@ -34,19 +34,21 @@ public:
     /// Takes the members that were removed from view, and those without a photo, out of the list.
     void deleteBlockedUser();
 
-    /// Asks for the own record of a member who is logged in but was not listed. What the member has entered
-    /// in the meantime is kept. Calls back only once the record is known.
-    void readOwnRecord(platform::Callback onKnown = {});
+    /// The record of a member who is logged in but not listed is asked for by its id until it comes. This is
+    /// told when it has, and has been joined with what the member entered in the meantime.
+    void onLateOwnRecord(const platform::Lifetime& owner, platform::Callback listener);
 
     /// Prints the listed members whose profile is blank.
     void checkUser() const;
 
 private:
     void onDirectory(const platform::HttpReply& reply);
+    void readOwnRecord();
     void mergeOwnRecord(UserRecord record);
 
     App& app;
     SharedState& state;
+    platform::Callback lateOwnRecordListener;
     platform::Lifetime lifetime;
 };
 

@@ -58,7 +58,7 @@ void AboutScreen::showDocument(int row)
     showAboutGroup = screen.openPanel({.title = aboutTitles.at(row - 1),
                                        .layout = release.about.layout,
                                        .isAboveScene = true,
-                                       .onClose = [this] { showAboutGroup.remove(); }});
+                                       .onClose = [this] { handleDocumentCancelEvent(); }});
     screen.webPopup.showDocument(*showAboutGroup, showAboutGroup->body(), aboutDocuments.at(row - 1));
 }
 

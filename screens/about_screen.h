@@ -12,6 +12,9 @@ public:
     /// Does nothing while this screen or the log-in screen is open.
     void startAbout();
 
+    /// Closes an open document.
+    void handleDocumentCancelEvent() { showAboutGroup.remove(); }
+
 private:
     void aboutRender(controls::RowView& row);
     void showDocument(int row);

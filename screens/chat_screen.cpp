@@ -16,6 +16,8 @@ constexpr Duration transcriptScrollTime = 1200ms;
 Panel& ChatScreen::open(PanelOptions options)
 {
     screen.profileView.closeProfileView();
+    // A document lies above the scene, where it would hide the field that is about to take the keys.
+    screen.about.handleDocumentCancelEvent();
     chatGroup.remove();
 
     options.kind = OverlayKind::Blocking;

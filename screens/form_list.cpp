@@ -112,7 +112,11 @@ void FormList::drawTitleRow(RowView& view, const FormRow& row)
 void FormList::drawWheel(RowView& view, Entry& entry, const NumberWheel& wheel)
 {
     const QStringList labels = wheel.labels();
-    entry.wheelValue = screen.app.state.*entry.row->value;
+    const core::SharedState& state = screen.app.state;
+    entry.wheelValue = state.*entry.row->value;
+    // A wheel stores the label that it opens on, which must not displace a value that is still on its way.
+    if (!entry.wheelValue && state.isLoggedIn() && !state.isOwnRecordKnown)
+        entry.wheelValue = wheel.noNumberLabel;
     const int startIndex = std::max(1, static_cast<int>(labels.indexOf(entry.wheelValue.value_or(""))) + 1);
     entry.wheel = screen.app.widget.newPickerWheel(
         view, {.centre = {view.width() / 2, view.height() / 2},

@@ -11,7 +11,7 @@ using namespace platform;
 
 namespace {
 
-// Leaves room in an alert for what is said about the name.
+// On one line and cut to this, a name leaves room in an alert for what is said about it.
 constexpr qsizetype longestNameInAlert = 100;
 
 } // namespace
@@ -52,6 +52,10 @@ void MainScreen::newScene()
     channels.announce();
 
     if (account.checkLoginStatus()) {
+        app.user.onLateOwnRecord(lifetime_, [this] {
+            profile.sendHeldBackLists();
+            grid.buildGrid();
+        });
         acceptedList.setAcceptedList(app.state);
         mailbox.queryMailBox();
     }
@@ -130,6 +134,8 @@ bool MainScreen::requireLogin()
 void MainScreen::handleLogoutEvent()
 {
     account.logOut();
+    messages.removeFullMessage();
+    webPopup.forgetPage();
     sideMenu.handleProfileEvent();
 }
 
@@ -190,8 +196,8 @@ void MainScreen::dispatchNotice(const ChannelNotice& notice)
     const bool answersMe = notice.second == state.INPUTNICKNAME;
     const UserRecord* asker = state.APPUSERDATA.withUsername(notice.second);
     const auto askAbout = [this](const Value& name, const QString& request, Callback onAccept) {
-        alert.ask("", firstBytes(name.value_or(" "), longestNameInAlert) + request, std::move(onAccept),
-                  {"ACCEPT", "DECLINE"});
+        alert.ask("", firstBytes(name ? name->simplified() : " ", longestNameInAlert) + request,
+                  std::move(onAccept), {"ACCEPT", "DECLINE"});
     };
 
     if (notice.kind == Kind::Chat && asksMe) {

@@ -96,7 +96,7 @@ void MessagesList::messageRender(RowView& row, const MailMessage& message)
 
 void MessagesList::displayFullMessage(const MailMessage& message)
 {
-    displayFullMessageGroup.remove();
+    removeFullMessage();
     Panel& panel = screen.openPanel({.layout = {PanelLayout::BelowTopBar, PanelLayout::Inset},
                                      .kind = release.messages.fullMessageKind,
                                      .fill = Qt::white,

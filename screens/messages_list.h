@@ -18,6 +18,9 @@ public:
     /// Lets an open list slide in again with the present mail, unless a message is open above it.
     void refresh();
 
+    /// Clearing the overlays may leave an open message; this does not.
+    void removeFullMessage() { displayFullMessageGroup.remove(); }
+
 private:
     void displayMessages();
     void messageRender(controls::RowView& row, const MailMessage& message);

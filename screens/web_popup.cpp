@@ -37,6 +37,11 @@ void WebPopup::initWebPopup(Panel& panel, const QRectF& frame, const core::Value
     page = panel.add<WebPage>(frame, directories.pathForFile(pageName, BaseDirectory::Caches));
 }
 
+void WebPopup::forgetPage()
+{
+    QFile::remove(app.device.directories.pathForFile(pageName, BaseDirectory::Caches));
+}
+
 void WebPopup::showDocument(Panel& panel, const QRectF& frame, const QString& name)
 {
     const QString folder = app.device.facts.isAndroid() ? "docs/google/" : "docs/ios/";

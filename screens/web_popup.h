@@ -29,6 +29,9 @@ public:
 
     void cancel() { page.remove(); }
 
+    /// Deletes the page's file, which may hold private mail.
+    void forgetPage();
+
 private:
     platform::Handle<platform::WebPage> page;
 };

@@ -36,7 +36,11 @@ void BackendClient::send(const Lifetime& owner, BackendRequest request,
         wire.headers.append({"X-Parse-Session-Token", request.sessionToken->toUtf8()});
     if (!request.contentType.isEmpty())
         wire.headers.append({"Content-Type", request.contentType});
-    http.request(owner, std::move(wire), std::move(onReply));
+
+    if (!request.isOrdered)
+        http.request(owner, std::move(wire), std::move(onReply));
+    else
+        ordered->add(std::move(wire), owner.guard(onReply ? std::move(onReply) : [](const HttpReply&) {}));
 }
 
 void BackendClient::createObject(const Lifetime& owner, const QString& className, const QJsonObject& fields,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/network/http_client.h"
+#include "platform/network/ordered_requests.h"
 
 namespace platform {
 
@@ -20,6 +20,8 @@ struct BackendRequest {
     /// Also sent with GET.
     QByteArray body;
     std::optional<QString> sessionToken;
+    /// Waits for the earlier requests that have this set, so that it cannot overtake them.
+    bool isOrdered = false;
 };
 
 struct BackendEvent {
@@ -84,6 +86,7 @@ private:
     HttpClient& http;
     EventLoop& loop;
     BackendSettings settings;
+    std::shared_ptr<OrderedRequests> ordered = std::make_shared<OrderedRequests>(http);
     std::optional<QString> sessionToken;
     Lifetime logIns;
     Lifetime lifetime;

@@ -79,14 +79,17 @@ void Channels::announce()
 
 void Channels::connectPrivate(const core::Value& channel, std::function<void(const QString&)> onLine)
 {
+    // All channels share one request, which strangers could otherwise lengthen until it is refused.
+    if (PRIVATE_CHANNEL && PRIVATE_CHANNEL != channel)
+        chat.unsubscribe(*PRIVATE_CHANNEL);
+
     // The name comes from other members, who must not be able to take the notices' place with it.
     PRIVATE_CHANNEL = channel == CHAT_CHANNEL ? std::nullopt : channel;
     if (!PRIVATE_CHANNEL)
         return;
 
-    const auto onMessage = [this, channel, onLine = std::move(onLine)](const QJsonValue& message) {
-        const auto line = formatReceivedText(message);
-        if (line && onLine && channel == PRIVATE_CHANNEL)
+    const auto onMessage = [onLine = std::move(onLine)](const QJsonValue& message) {
+        if (const auto line = formatReceivedText(message); line && onLine)
             onLine(*line);
     };
     chat.subscribe(lifetime, {.channel = *channel, .onMessage = onMessage});

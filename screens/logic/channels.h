@@ -44,7 +44,7 @@ public:
     /// Tells the other copies that this one is there.
     void announce();
 
-    /// Makes a channel the private one, or has none. Lines of earlier private channels are dropped.
+    /// Listens to a channel as the private one, or to none, in place of the one before.
     void connectPrivate(const core::Value& channel, std::function<void(const QString& line)> onLine = {});
     void send_a_message_private(const QString& line);
 

@@ -25,7 +25,7 @@ void OwnProfile::updateUserInfo()
 
     QJsonObject fields{{"deviceID", state.INPUTDEVICEID}};
     setField(fields, "mailID", state.INPUTMAILID);
-    bool isListHeldBack = false;
+    isListHeldBack = false;
     for (const ProfileField& field : profileFields()) {
         const Value& value = state.*field.global;
         if (field.kind == ProfileField::NameList && !state.isOwnRecordKnown)
@@ -34,9 +34,12 @@ void OwnProfile::updateUserInfo()
             setField(fields, field.name, field.kind == ProfileField::SparePhoto ? " " : value);
     }
     putOwnRecord(fields);
+}
 
+void OwnProfile::sendHeldBackLists()
+{
     if (isListHeldBack)
-        app.user.readOwnRecord(lifetime.guard([this] { updateUserInfo(); }));
+        updateUserInfo();
 }
 
 void OwnProfile::submit()
@@ -52,7 +55,8 @@ void OwnProfile::putOwnRecord(const QJsonObject& fields, std::function<void(cons
                     .path = {"users", state.INPUTOBJECTID.value()},
                     .contentType = "application/json",
                     .body = QJsonDocument(fields).toJson(QJsonDocument::Compact),
-                    .sessionToken = state.INPUTTOKEN},
+                    .sessionToken = state.INPUTTOKEN,
+                    .isOrdered = true},
                    std::move(onReply));
 }
 

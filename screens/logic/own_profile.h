@@ -15,13 +15,15 @@ class OwnProfile {
 public:
     OwnProfile(core::App& app, DamagedList damagedList);
 
-    /// Sends every profile value that is set, when a member is logged in.
+    /// Sends every profile value that is set, when a member is logged in. The name lists are held back
+    /// while the own record is not known.
     void updateUserInfo();
+    void sendHeldBackLists();
 
     /// Sends the profile now and, if a photo is still being uploaded, once more with that photo.
     void submit();
 
-    /// Sends fields to the own record, with the session token.
+    /// Sends fields to the own record, with the session token and after those sent before.
     void putOwnRecord(const QJsonObject& fields,
                       std::function<void(const platform::HttpReply&)> onReply = {});
 
@@ -46,11 +48,11 @@ private:
     core::App& app;
     core::SharedState& state;
     DamagedList damagedList;
+    bool isListHeldBack = false;
     bool isUploading = false;
     bool isSubmitWaiting = false;
     /// Only the latest upload counts.
     platform::Lifetime upload;
-    platform::Lifetime lifetime;
 };
 
 } // namespace screens

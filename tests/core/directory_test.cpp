@@ -17,7 +17,7 @@ struct Directory : AppTest {
     /// Starts Ann's copy while the directory lists only Bob and Cat.
     AppDriver launchUnlisted()
     {
-        addMember("ann", {{"liked", names({"bob"})}, {"age", "31"}});
+        addMember("ann", {{"liked", names({"bob"})}, {"deleteuser", names({"bob"})}, {"age", "31"}});
         addMember("bob");
         addMember("cat");
         answerDirectory({record("bob"), record("cat")});
@@ -87,11 +87,17 @@ TEST_F(Directory, NoNameListIsSentUntilTheOwnRecordIsKnownAndNoneIsLost)
     ann.agree();
     EXPECT_EQ(record("ann")["liked"], names({"bob"}));
 
+    ann.tap("images/Home_Back.png");
+    ann.openEditor();
+    ann.tap("Age");
+    ann.tap("CLOSE");
+    ann.tap("Close Menu");
+
     services.clearFaults();
-    ann.tap("images/Profile_InviteToWorkout.png");
-    ann.agree();
+    ann.wait(10s);
     EXPECT_EQ(record("ann")["liked"], names({"bob", "cat"}));
-    EXPECT_EQ(record("ann")["invited"], names({"cat"}));
+    EXPECT_EQ(record("ann")["age"], "31");
+    EXPECT_THAT(ann.visibleTexts(), ElementsAre("Cat", "Advertisement"));
 }
 
 TEST_F(Directory, TheDebugListingNamesBlankProfiles)

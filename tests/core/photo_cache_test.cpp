@@ -114,4 +114,22 @@ TEST_F(PhotoCache, ALaunchCropsWhatLacksItsCropAndDropsWhatDoesNotLoad)
     EXPECT_TRUE(third.state().cropcomplete);
 }
 
+TEST_F(PhotoCache, APhotoThatArrivesWhileASearchHidesItsMemberIsCropped)
+{
+    addMember("ann", {{"gender", "Female"}});
+    auto ann = launch();
+    const QString bob = addMember("bob");
+    services.next("GET", "/1/files").stall();
+    ann.logIn("ann");
+    ann.tap("images/Home_Search.png");
+    ann.flipFilter();
+    ann.tap("Gender");
+    ann.tap("Female");
+    ann.tap("CLOSE");
+
+    services.release();
+    ann.wait(1s);
+    EXPECT_TRUE(ImageFile::open(ann.cachePath(bob + ".1cropped.jpg")));
+}
+
 } // namespace

@@ -166,6 +166,22 @@ TEST_F(Accounts, AFailedLogInOpensTheScreenAgainAndBringsTheTermsBack)
     EXPECT_TRUE(launch({.folder = guest.folder()}).sees("Terms of Service"));
 }
 
+TEST_F(Accounts, TheLogInScreenThatReturnsLeavesNoKeysToAFieldBeneathIt)
+{
+    auto guest = launch();
+    openFromPrompt(guest, "Log In");
+    services.next("GET", "/1/login").stall();
+    guest.tap("Log In");
+    guest.tap("Create Account");
+    guest.tap("Email Address");
+    services.release();
+    guest.wait(1s);
+    guest.agree();
+
+    guest.type(password);
+    EXPECT_FALSE(guest.saved("INPUTNICKNAME"));
+}
+
 TEST_F(Accounts, APasswordResetOnlyAdmitsThatItNeverArrived)
 {
     const QString sent = "Check your email for a password reset link.";

@@ -161,6 +161,22 @@ TEST_F(Profile, AFavouriteOrInvitationIsStoredOnceAndOnlyAfterYes)
     EXPECT_EQ(notices().count("INVITE:bob@gym.test:ann@gym.test"), 2);
 }
 
+TEST_F(Profile, ASlowUpdateDoesNotUndoALaterOne)
+{
+    auto ann = viewBob();
+    services.next("PUT", "/1/users/").stall();
+    for (const char* name : {"Bob", "Cat"}) {
+        ann.tap(name);
+        ann.tap("images/Profile_Favourites.png");
+        ann.agree();
+        ann.tap("images/Home_Back.png");
+    }
+
+    services.release();
+    ann.wait(1s);
+    EXPECT_EQ(record("ann")["liked"], names({"bob", "cat"}));
+}
+
 TEST_F(Profile, ANameListThatDoesNotDecodeIsLeftAlone)
 {
     auto ann = viewBob({{"liked", "{broken"}});

@@ -74,6 +74,17 @@ TEST_F(Notices, WhatStrangersPublishChangesNothing)
     EXPECT_THAT(notices(), Contains("CHATJOIN:GUEST:" + guest.state().INPUTDEVICEID));
 }
 
+TEST_F(Notices, NeitherAFloodOfChatsNorAStrangeNameHidesAnInvitation)
+{
+    addMember("eve", {{"displayname", "Close this?" + QString(60, '\n')}});
+    const auto ann = launchAs("ann");
+    for (int chat = 0; chat < 15; ++chat)
+        publishNotice("CHATACCEPT:" + QString(75, QChar(0x4e00 + chat)) + ":ann@gym.test");
+
+    publishNotice("INVITE:ann@gym.test:eve@gym.test");
+    EXPECT_TRUE(ann.sees("Close this? invited you to workout."));
+}
+
 TEST_F(Mail, OnlyAMemberWhoAcceptedCanBeWrittenTo)
 {
     auto ann = launchAs("ann");
@@ -187,7 +198,7 @@ TEST_F(Mail, AReplyToAnUnlistedSenderGoesToNobody)
     EXPECT_THAT(services.requests("POST", "/1/classes/"), IsEmpty());
 }
 
-TEST_F(Mail, TheTopBarWorksThroughTheListAndClearingLeavesTheOpenMessage)
+TEST_F(Mail, TheTopBarWorksThroughTheListAndOnlyLogOutClearsTheOpenMessage)
 {
     addMail("bob", "ann", "Hello");
     auto ann = launchAs("ann");
@@ -198,6 +209,11 @@ TEST_F(Mail, TheTopBarWorksThroughTheListAndClearingLeavesTheOpenMessage)
     ann.tap("Close Menu");
 
     EXPECT_THAT(ann.visibleTexts(), UnorderedElementsAre("Bob", "CLOSE", "Reply", "Advertisement"));
+
+    ann.openMenu();
+    ann.tap("Log Out");
+    EXPECT_FALSE(ann.sees("Reply"));
+    EXPECT_FALSE(QFile::exists(ann.cachePath("temp.html")));
 }
 
 using LiveChat = Mail;
@@ -225,9 +241,12 @@ TEST_F(LiveChat, BothSidesMeetOnOneChannelAndWrappedLinesPushTheNextDown)
     EXPECT_GE(ann.boundsOf("Last").top(), ann.boundsOf(wrapped).bottom());
 }
 
-TEST_F(LiveChat, ShowsOnlyTheLinesOfItsOwnChannel)
+TEST_F(LiveChat, ComesToTheFrontAndShowsOnlyTheLinesOfItsOwnChannel)
 {
     auto ann = launchAs("ann");
+    ann.openMenu();
+    ann.tap("About Quorvane");
+    ann.tap("Terms of Use");
     publishNotice("CHATACCEPT:bob@gym.test:ann@gym.test");
     publishNotice("CHATACCEPT:cat@gym.test:ann@gym.test");
     services.publish("ann@gym.testbob@gym.test", QJsonObject{{"msgtext", "From Bob"}});
