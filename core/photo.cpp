@@ -1,5 +1,7 @@
 #include "core/photo.h"
 
+#include "platform/storage/files.h"
+
 #include <QDir>
 
 namespace core {
@@ -36,7 +38,8 @@ PhotoCache::PhotoCache(Device& device, HttpClient& http, SharedState& state)
         const QString objectId = name.section('.', 0, 0);
         if (name == photoName(objectId))
             cached << objectId;
-        else if (name == cropName(objectId))
+        // A crop that a loss of power has left empty is made again.
+        else if (name == cropName(objectId) && QFileInfo(cachePath(name)).size() > 0)
             cropped << objectId;
     }
 }
@@ -131,7 +134,7 @@ bool PhotoCache::crop(const QString& objectId)
         square = photo->decode({pixels, pixels}, Fit::Cover);
     }
 
-    if (saveJpeg(square, cachePath(cropName(objectId)))) {
+    if (const auto jpeg = toJpeg(square); jpeg && writeCacheFile(cachePath(cropName(objectId)), *jpeg)) {
         cropped << objectId;
         return true;
     }

@@ -1,11 +1,12 @@
 #include "platform/display/image_file.h"
 
+#include "platform/storage/files.h"
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace platform {
 
@@ -91,19 +92,22 @@ bool isImage(const QByteArray& bytes)
     return uprightSize(reader).has_value();
 }
 
-bool saveJpeg(const QImage& image, const QString& path)
+std::optional<QByteArray> toJpeg(const QImage& image)
 {
-    if (image.isNull())
-        return false;
-
     QImage opaque = image;
     if (image.hasAlphaChannel()) {
         opaque = QImage(image.size(), QImage::Format_RGB32);
         opaque.fill(Qt::white);
         QPainter(&opaque).drawImage(0, 0, image);
     }
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && opaque.save(&file, "JPEG", jpegQuality) && file.commit();
+    QBuffer buffer;
+    return opaque.save(&buffer, "JPEG", jpegQuality) ? std::optional(buffer.data()) : std::nullopt;
+}
+
+bool saveJpeg(const QImage& image, const QString& path)
+{
+    const auto jpeg = toJpeg(image);
+    return jpeg && writeBytes(path, *jpeg);
 }
 
 } // namespace platform

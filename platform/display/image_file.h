@@ -37,7 +37,10 @@ struct ImageFile {
 /// Whether ImageFile::open would accept a file of these bytes.
 bool isImage(const QByteArray& bytes);
 
-/// Writes a JPEG, whole or not at all. Transparent parts become white.
+/// The bytes of a JPEG file, in which transparent parts are white; nothing for a null image.
+std::optional<QByteArray> toJpeg(const QImage& image);
+
+/// Writes such a file, whole or not at all.
 bool saveJpeg(const QImage& image, const QString& path);
 
 } // namespace platform

@@ -1,10 +1,11 @@
 #include "platform/network/http_client.h"
 
+#include "platform/storage/files.h"
+
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QTemporaryFile>
 #include <QUuid>
 
 #include <deque>
@@ -41,19 +42,6 @@ bool cameWhole(const QNetworkReply& reply, qsizetype received)
     const bool isErrorStatus = statusOf(reply) >= 400 && reply.error() >= QNetworkReply::ContentAccessDenied;
     return isErrorStatus && (reply.hasRawHeader("Content-Encoding") ||
                              received >= reply.header(QNetworkRequest::ContentLengthHeader).toLongLong());
-}
-
-/// Unlike QSaveFile this does not wait for the disk, which a thousand downloads in a row cannot afford.
-bool writeWhole(const QString& path, const QByteArray& bytes)
-{
-    QTemporaryFile file(path + ".XXXXXX");
-    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
-        return false;
-
-    QFile::remove(path);
-    const bool isInPlace = file.rename(path);
-    file.setAutoRemove(!isInPlace);
-    return isInPlace;
 }
 
 } // namespace
@@ -263,7 +251,7 @@ void HttpClient::download(const Lifetime& owner, Download download, std::functio
     downloads->add({.url = download.url}, [owner = owner.watch(), download,
                                            onDone = std::move(onDone)](const HttpReply& reply) {
         const bool succeeded = reply.status == 200 && (!download.accepts || download.accepts(reply.body)) &&
-                               writeWhole(download.path, reply.body);
+                               writeCacheFile(download.path, reply.body);
         if (onDone && owner.isAlive())
             onDone(succeeded);
     });

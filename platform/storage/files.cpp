@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 namespace platform {
 
@@ -19,6 +20,18 @@ bool writeBytes(const QString& path, const QByteArray& bytes, FileAccess access)
     if (access == FileAccess::OwnerOnly && !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
         return false;
     return file.write(bytes) == bytes.size() && file.commit();
+}
+
+bool writeCacheFile(const QString& path, const QByteArray& bytes)
+{
+    QTemporaryFile file(path + ".XXXXXX");
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+        return false;
+
+    QFile::remove(path);
+    const bool isInPlace = file.rename(path);
+    file.setAutoRemove(!isInPlace);
+    return isInPlace;
 }
 
 } // namespace platform

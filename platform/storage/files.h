@@ -15,4 +15,8 @@ std::optional<QByteArray> readBytes(const QString& path);
 /// Replaces a file in one step: a kill at any moment leaves the old content or the new.
 bool writeBytes(const QString& path, const QByteArray& bytes, FileAccess access = FileAccess::Usual);
 
+/// Writes a file that can be made again. A kill leaves it whole or absent, but a loss of power may leave it
+/// empty: this does not wait for the disk, which a thousand photos in a row cannot afford.
+bool writeCacheFile(const QString& path, const QByteArray& bytes);
+
 } // namespace platform

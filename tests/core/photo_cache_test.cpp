@@ -92,6 +92,7 @@ TEST_F(PhotoCache, ALaunchCropsWhatLacksItsCropAndDropsWhatDoesNotLoad)
 {
     const QString uncropped = addMember("bob");
     const QString damaged = addMember("cat");
+    const QString emptied = addMember("dan");
     std::shared_ptr<QTemporaryDir> folder;
     {
         const auto first = launch();
@@ -99,11 +100,13 @@ TEST_F(PhotoCache, ALaunchCropsWhatLacksItsCropAndDropsWhatDoesNotLoad)
         QFile::remove(first.cachePath(uncropped + ".1cropped.jpg"));
         QFile::remove(first.cachePath(damaged + ".1cropped.jpg"));
         writeBytes(first.cachePath(damaged + ".1.jpg"), "rubbish");
+        writeBytes(first.cachePath(emptied + ".1cropped.jpg"), {});
     }
     services.clearLog();
 
-    EXPECT_THAT(launch({.folder = folder}).visibleImages(),
-                IsSupersetOf<QString>({uncropped + ".1cropped.jpg", "images/image1.png"}));
+    EXPECT_THAT(
+        launch({.folder = folder}).visibleImages(),
+        IsSupersetOf<QString>({uncropped + ".1cropped.jpg", emptied + ".1cropped.jpg", "images/image1.png"}));
     EXPECT_THAT(services.requests("GET", "/1/files"), IsEmpty());
 
     const auto third = launch({.folder = folder});
