@@ -137,8 +137,12 @@ void DisplayObject::setScale(double scale)
 
 void DisplayObject::setVisible(bool visible)
 {
-    if (std::exchange(isVisible_, visible) != visible)
-        item_->setVisible(visible);
+    if (std::exchange(isVisible_, visible) == visible)
+        return;
+
+    item_->setVisible(visible);
+    if (parent_)
+        parent_->attachItem(*this);
 }
 
 void DisplayObject::setSize(QSizeF size)

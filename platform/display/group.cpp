@@ -23,7 +23,7 @@ void Group::adopt(std::unique_ptr<DisplayObject> object, std::optional<std::size
 {
     DisplayObject& child = *object;
     child.parent_ = this;
-    child.item().setParentItem(&item());
+    attachItem(child);
 
     const std::size_t index = std::min(stackingPosition.value_or(children_.size()), children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(object));
@@ -33,6 +33,15 @@ void Group::adopt(std::unique_ptr<DisplayObject> object, std::optional<std::size
     // A handler may go on drawing into a group that it has just removed.
     if (isRemoved())
         child.markRemoved();
+}
+
+void Group::attachItem(DisplayObject& child)
+{
+    if (!child.isVisible() && !shelf) {
+        shelf = new QGraphicsRectItem(&item());
+        shelf->hide();
+    }
+    child.item().setParentItem(child.isVisible() ? &item() : shelf);
 }
 
 std::unique_ptr<DisplayObject> Group::release(DisplayObject& child)

@@ -36,10 +36,14 @@ private:
     friend class Stage;
 
     void adopt(std::unique_ptr<DisplayObject> object, std::optional<std::size_t> stackingPosition);
+    void attachItem(DisplayObject& child);
     std::unique_ptr<DisplayObject> release(DisplayObject& child);
     void markRemoved() override;
 
     Children children_;
+    /// Holds the items of the invisible children, and belongs to this group's own. Qt would otherwise look at
+    /// each of them in every frame, and a long list has hundreds.
+    QGraphicsItem* shelf = nullptr;
 };
 
 /// A group whose children are seen and touched only inside its box.

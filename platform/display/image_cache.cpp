@@ -1,5 +1,7 @@
 #include "platform/display/image_cache.h"
 
+#include <pthread.h>
+
 namespace platform {
 
 namespace {
@@ -7,6 +9,14 @@ namespace {
 constexpr qsizetype capacityBytes = 64 * 1024 * 1024;
 constexpr qsizetype bytesPerPixel = 4;
 constexpr int decoderThreads = 3;
+
+/// A thread that is woken is often given the core of the one that woke it, and would decode in the middle of
+/// that one's frame. A batch thread has the same share of the processor, but waits for its turn.
+void becomeBatchThread()
+{
+    const sched_param parameters{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &parameters);
+}
 
 } // namespace
 
@@ -39,7 +49,10 @@ ImageCache::Entry ImageCache::entry(const ImageFile& file, QSize pixels, Fit fit
     // Whoever asks first decodes: a thread of the pool or, when those are behind, the painter itself.
     Entry decoded =
         std::async(std::launch::deferred, [file, pixels, fit] { return file.decode(pixels, fit); });
-    decoders.start([decoded] { decoded.wait(); });
+    decoders.start([decoded] {
+        becomeBatchThread();
+        decoded.wait();
+    });
     entries.insert(key, new Entry(decoded), bytesPerPixel * pixels.width() * pixels.height());
     return decoded;
 }

@@ -15,6 +15,8 @@ constexpr qsizetype longestLine = 2000;
 constexpr qsizetype firstTriedLength = 200;
 constexpr double endlessWidth = 1e6;
 constexpr double embossDepthPerSize = 0.05;
+// The two before it, the copyright and the registered sign, are in the text font too.
+constexpr QChar firstEmoji = u'\u203C';
 
 // Fixed rather than the font's own, so that an emoji or another script does not move a line.
 constexpr double lineHeightPerSize = 1.2;
@@ -166,7 +168,15 @@ void Text::setColor(QColor color)
 
 void Text::paint(QPainter& painter)
 {
+    // Qt draws text many times faster in a translucent colour than with a translucent painter. Emoji have
+    // colours of their own, though.
+    float opacity = 1;
+    if (std::ranges::all_of(options_.text, [](QChar character) { return character < firstEmoji; })) {
+        opacity = static_cast<float>(painter.opacity());
+        painter.setOpacity(1);
+    }
     const auto draw = [&](QColor color, double offset) {
+        color.setAlphaF(color.alphaF() * opacity);
         painter.setPen(color);
         layout->draw(&painter, {offset, offset});
     };

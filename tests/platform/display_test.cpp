@@ -136,6 +136,35 @@ TEST_F(Display, StackingFollowsInsertionAndToFront)
     EXPECT_EQ(phone.screenshot().pixelColor(5, 5), Qt::red);
 }
 
+TEST_F(Display, AHiddenObjectMovesWithItsGroupAndComesBackInItsPlace)
+{
+    auto& group = root.add<Group>();
+    auto& red = group.add<Rect>(QRectF(0, 0, 20, 10), Qt::red);
+    group.add<Rect>(QRectF(0, 0, 10, 10), Qt::green);
+
+    red.setVisible(false);
+    group.setY(100);
+    EXPECT_EQ(red.contentBounds(), QRectF(0, 100, 20, 10));
+
+    red.setVisible(true);
+    EXPECT_EQ(phone.screenshot().pixelColor(5, 105), Qt::green);
+    EXPECT_EQ(phone.screenshot().pixelColor(15, 105), Qt::red);
+}
+
+TEST_F(Display, LettersAndEmojiFadeAlike)
+{
+    for (const QString text : {"H", "\u2B1C"}) {
+        auto& label = root.add<Text>(TextOptions{.text = text, .fontSize = 200});
+        const QPoint centre = label.frame().center().toPoint();
+        const int full = phone.screenshot().pixelColor(centre).red();
+        label.setAlpha(0.5);
+
+        EXPECT_GT(full, 200);
+        EXPECT_NEAR(phone.screenshot().pixelColor(centre).red(), full / 2.0, 3);
+        label.removeSelf();
+    }
+}
+
 TEST_F(Display, TheContentAreaIsLetterboxedAndTouchesFollowIt)
 {
     root.add<Rect>(QRectF(-1000, 0, 3000, 1136), Qt::green);
