@@ -36,6 +36,8 @@ const QList<QStringList> errands{
     {"images/Home_Menu", "About Quorvane", "Terms of Use"},
     {"images/Home_Inbox", "Member", "Reply", "SEND"},
     {"images/Home_Favourites", "Member", "images/Chat", "images/Yes"},
+    {"images/Home_Favourites"},
+    {"Member", "images/Profile_Favourites", "images/Yes"},
     {"images/Home_Search", "Gender"},
     {"Member", "images/FlagUser", "images/Yes", "Submit"}};
 
@@ -255,6 +257,8 @@ void RandomMember::runErrand()
     backOut(mostHastyTaps);
     if (member->state().isLoggedIn() || oneIn(3)) {
         follow(errands[errandsRun++ % errands.size()]);
+        while (oneIn(2))
+            swipe();
     } else {
         follow({"images/Home_Inbox", "Log In", "Password"});
         enterAccount();
