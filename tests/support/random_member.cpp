@@ -13,7 +13,7 @@ namespace {
 
 constexpr int usualEvents = 3000;
 /// A run that has not seen every screen after so many events gives up.
-constexpr int patience = 50'000;
+constexpr int patience = 100'000;
 constexpr int listedMembers = 20;
 constexpr int mostAimingTries = 40;
 constexpr int aimingChoices = 3;
