@@ -96,6 +96,9 @@ void ListRows::render(Row& row)
     hasRendered = true;
     if (options.onRowRender)
         options.onRowRender(view);
+    // A control that fills the row would otherwise cut a gap into its line.
+    if (view.separator)
+        view.separator->toFront();
 }
 
 void ListRows::renderBand()

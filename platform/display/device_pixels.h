@@ -18,13 +18,15 @@ public:
     DevicePixels(const DevicePixels&) = delete;
     DevicePixels& operator=(const DevicePixels&) = delete;
 
-    /// The pixels that an object's box covers; a thin one keeps at least a pixel.
+    /// The pixels that an object's box covers; a thin one keeps at least a pixel. That lies before its far
+    /// edge, where a row's line is not painted over by the next row.
     QRect covering(QSizeF box) const
     {
         const QRectF exact = toDevice.mapRect(QRectF(QPointF(), box));
         const QPoint first = exact.topLeft().toPoint();
         const QPoint beyond = exact.bottomRight().toPoint();
-        return {first, QSize(beyond.x() - first.x(), beyond.y() - first.y()).expandedTo({1, 1})};
+        const QSize size = QSize(beyond.x() - first.x(), beyond.y() - first.y()).expandedTo({1, 1});
+        return {beyond - QPoint(size.width(), size.height()), size};
     }
 
 private:

@@ -204,6 +204,22 @@ TEST_F(Display, AFingerOnATouchScreenTouchesOnceAndASecondFingerIsIgnored)
     EXPECT_TRUE(phone.sees("hello"));
 }
 
+TEST_F(Display, AHairlineSurvivesInASmallWindow)
+{
+    constexpr int rows = 10;
+    for (int row = 0; row < rows; ++row) {
+        root.add<Rect>(QRectF(0, row * 71, 640, 71), Qt::white);
+        root.add<Rect>(QRectF(0, row * 71 + 70, 640, 1), Qt::red);
+    }
+    phone.window().resize(213, 378);
+
+    const QImage picture = phone.screenshot();
+    int lines = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        lines += picture.pixelColor(100, y) == Qt::red ? 1 : 0;
+    EXPECT_EQ(lines, rows);
+}
+
 TEST_F(Display, MinimisingTheWindowSuspendsTheAppAndCancelsTheTouch)
 {
     addListener(root, "row", {0, 0, 100, 100}, true);
