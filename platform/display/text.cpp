@@ -13,6 +13,7 @@ namespace {
 // More than any screen shows on one line at any size; the rest of a longer text is never looked at.
 constexpr qsizetype longestLine = 2000;
 constexpr qsizetype firstTriedLength = 200;
+constexpr int mostEmoji = 250;
 constexpr double endlessWidth = 1e6;
 constexpr double embossDepthPerSize = 0.05;
 // The two before it, the copyright and the registered sign, are in the text font too.
@@ -104,18 +105,30 @@ LaidOut layOutWrapped(const QString& text, const TextOptions& options)
     return result;
 }
 
+/// Qt decodes an emoji's picture each time it measures one, so that thousands of them take seconds.
+QString upToMostEmoji(const QString& text)
+{
+    int count = 0;
+    const auto beyond = std::ranges::find_if(text, [&](QChar character) {
+        return (character.isHighSurrogate() || character.category() == QChar::Symbol_Other) &&
+               ++count > mostEmoji;
+    });
+    return text.left(beyond - text.begin());
+}
+
 LaidOut layOut(const TextOptions& options)
 {
     const auto layOutText = options.width ? layOutWrapped : layOutLine;
+    const QString text = upToMostEmoji(options.text);
 
     // Of a long text with a limit, the start is usually enough to reach that limit.
     if (options.maxWidth || options.maxHeight) {
-        for (qsizetype length = firstTriedLength; length < options.text.size(); length *= 3) {
-            if (LaidOut start = layOutText(options.text.left(length), options); !start.isWhole)
+        for (qsizetype length = firstTriedLength; length < text.size(); length *= 3) {
+            if (LaidOut start = layOutText(text.left(length), options); !start.isWhole)
                 return start;
         }
     }
-    return layOutText(options.text, options);
+    return layOutText(text, options);
 }
 
 } // namespace
