@@ -73,7 +73,8 @@ void AlertOverlay::tell(const QString& title, const QString& message, Callback o
 void AlertOverlay::ask(const QString& title, const QString& question, Callback onAgreed,
                        const QStringList& buttons)
 {
-    showAlert({title, question, buttons, [this, agreed = buttons.first(), onAgreed](const QString& label) {
+    showAlert({title, question, buttons,
+               [this, agreed = buttons.first(), onAgreed = std::move(onAgreed)](const QString& label) {
                    hideAlert();
                    if (label == agreed && onAgreed)
                        onAgreed();

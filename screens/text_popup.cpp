@@ -26,7 +26,7 @@ FormRow textRow(MainScreen& screen, const TextEntry& entry, double height)
             .onTap = [&screen, entry](FormList& list) { screen.textPopup.startUpdateText(entry, list); }};
 }
 
-void TextPopup::startUpdateText(const TextEntry& entry, Handle<FormList> list)
+void TextPopup::startUpdateText(const TextEntry& entry, const Handle<FormList>& list)
 {
     updateTextGroup.remove();
     Panel& panel =

@@ -25,7 +25,7 @@ public:
     using Overlay::Overlay;
 
     /// Opens the popup over a list, which shows the value while it is typed.
-    void startUpdateText(const TextEntry& entry, platform::Handle<FormList> list);
+    void startUpdateText(const TextEntry& entry, const platform::Handle<FormList>& list);
     void handleUpdateTextCancelEvent();
     bool isOpen() const { return static_cast<bool>(updateTextGroup); }
 

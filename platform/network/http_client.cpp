@@ -248,8 +248,9 @@ HttpClient::RequestId HttpClient::request(const Lifetime& owner, HttpRequest req
 
 void HttpClient::download(const Lifetime& owner, Download download, std::function<void(bool)> onDone)
 {
-    downloads->add({.url = download.url}, [owner = owner.watch(), download,
-                                           onDone = std::move(onDone)](const HttpReply& reply) {
+    const HttpRequest request{.url = download.url};
+    downloads->add(request, [owner = owner.watch(), download = std::move(download),
+                             onDone = std::move(onDone)](const HttpReply& reply) {
         const bool succeeded = reply.status == 200 && (!download.accepts || download.accepts(reply.body)) &&
                                writeCacheFile(download.path, reply.body);
         if (onDone && owner.isAlive())

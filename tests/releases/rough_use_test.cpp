@@ -16,7 +16,7 @@ struct OpenedStartTerms : StartTermsScene {
     {
         StartTermsScene::newScene();
         if (app.state.REGISTERED)
-            MainScreen::newScene();
+            MainScreen::newScene(); // NOLINT(bugprone-parent-virtual-call)
     }
 };
 

@@ -61,8 +61,8 @@ TEST_P(Layout, NoTextIsCutOffOrRunsIntoAnother)
 {
     for (int seed = 0; seed < sampleMembers; ++seed)
         addSample(seed, QString("sample%1").arg(seed));
-    addSample(13, "ann", {{"displayname", "Ann"}, {"liked", names({"sample1", "sample2", "bob"})}});
-    addSample(15, "bob", {{"displayname", "Bob"}, {"age", "29"}, {"accepted", names({"ann"})}});
+    addSample(sampleMembers + 1, "ann", {{"liked", names({"sample1", "sample2", "bob"})}});
+    addSample(sampleMembers, "bob", {{"displayname", "Bob"}, {"age", "29"}, {"accepted", names({"ann"})}});
     addMail("bob", "ann",
             "Leg day on Thursday? I am at the gym from six and could use a spotter for my squats.");
     addMail("sample2", "ann", "Thanks for today! 💪");

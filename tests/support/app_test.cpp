@@ -1,6 +1,7 @@
 #include "tests/support/app_test.h"
 
 #include <QBuffer>
+#include <QJsonDocument>
 
 namespace tests {
 

@@ -4,6 +4,7 @@
 
 #include <iostream>
 #include <numeric>
+#include <ranges>
 
 namespace tests {
 
@@ -59,9 +60,8 @@ void collectTopDown(DisplayObject& object, std::vector<DisplayObject*>& leaves)
     const auto* group = dynamic_cast<Group*>(&object);
     if (!group)
         return leaves.push_back(&object);
-    const auto& children = group->children();
-    for (auto child = children.rbegin(); child != children.rend(); ++child)
-        collectTopDown(**child, leaves);
+    for (const auto& child : std::views::reverse(group->children()))
+        collectTopDown(*child, leaves);
 }
 
 } // namespace
@@ -397,7 +397,7 @@ void RandomMember::openAndCloseProfile()
     // The search filter may be on and match nobody.
     if (member->state().APPUSERDATA.results.isEmpty()) {
         member->tap("images/Home_Search.png");
-        member->tap(QPointF(sizes.W - 6 * sizes.panelMargin, member->find("Filter").bounds.center().y()));
+        member->flipFilter();
         backOut(mostClosingTaps);
     }
 

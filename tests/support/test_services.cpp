@@ -4,6 +4,7 @@
 #include "tests/support/real_backend.h"
 #include "tests/support/wait_until.h"
 
+#include <QJsonDocument>
 #include <QSettings>
 
 using services::Exchange;
@@ -243,10 +244,9 @@ void TestServices::receive(Exchange exchange)
     if (rule == faults.end())
         return local->serve(exchange);
 
-    const Fault fault = *rule;
-    if (fault.isOnce)
+    apply(*rule, std::move(exchange));
+    if (rule->isOnce)
         faults.erase(rule);
-    apply(fault, std::move(exchange));
 }
 
 void TestServices::apply(const Fault& fault, Exchange exchange)
