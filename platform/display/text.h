@@ -18,7 +18,7 @@ struct Emboss {
 };
 
 struct TextOptions {
-    /// Always plain text, never markup.
+    /// Always plain text, never markup. It ends after 250 emoji, and as a single line after 2000 characters.
     QString text;
     double fontSize = 0;
     QFont::Weight weight = QFont::Normal;
