@@ -2,8 +2,6 @@
 
 #include "screens/logic/text_rules.h"
 
-#include <QJsonDocument>
-
 namespace screens {
 
 using namespace core;
@@ -145,8 +143,7 @@ void MainScreen::refreashData()
         if (!event.response || !event.response->value("results").isArray())
             return;
 
-        app.stores.storeDirectory(
-            QString::fromUtf8(QJsonDocument(*event.response).toJson(QJsonDocument::Compact)));
+        app.stores.storeDirectory(QString::fromUtf8(encodeJson(*event.response)));
         clearAll();
         release.resetData(app.user);
         acceptedList.setAcceptedList(app.state);

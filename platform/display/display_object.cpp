@@ -104,11 +104,6 @@ QRectF DisplayObject::contentBounds() const
     return item_->sceneBoundingRect();
 }
 
-QPointF DisplayObject::localToContent(QPointF point) const
-{
-    return item_->mapToScene(point);
-}
-
 QPointF DisplayObject::contentToLocal(QPointF point) const
 {
     return item_->mapFromScene(point);

@@ -69,7 +69,6 @@ public:
 
     /// The box in the coordinates of the content area.
     QRectF contentBounds() const;
-    QPointF localToContent(QPointF point) const;
     QPointF contentToLocal(QPointF point) const;
 
     double alpha() const;

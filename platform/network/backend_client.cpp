@@ -1,7 +1,5 @@
 #include "platform/network/backend_client.h"
 
-#include <QJsonDocument>
-
 namespace platform {
 
 namespace {
@@ -10,11 +8,6 @@ constexpr int invalidSessionCode = 209;
 
 /// The slowest connection over which a photo still gets through.
 constexpr qsizetype slowestUploadBytesPerSecond = 50'000;
-
-QByteArray encode(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
 
 bool refusesSession(const HttpReply& reply)
 {
@@ -46,7 +39,7 @@ void BackendClient::send(const Lifetime& owner, BackendRequest request,
 void BackendClient::createObject(const Lifetime& owner, const QString& className, const QJsonObject& fields,
                                  Completion onDone)
 {
-    call(owner, {.method = "POST", .path = {"classes", className}, .body = encode(fields)},
+    call(owner, {.method = "POST", .path = {"classes", className}, .body = encodeJson(fields)},
          std::move(onDone));
 }
 
@@ -59,7 +52,7 @@ void BackendClient::getObject(const Lifetime& owner, const QString& className, c
 void BackendClient::updateObject(const Lifetime& owner, const QString& className, const QString& objectId,
                                  const QJsonObject& fields, Completion onDone)
 {
-    call(owner, {.method = "PUT", .path = {"classes", className, objectId}, .body = encode(fields)},
+    call(owner, {.method = "PUT", .path = {"classes", className, objectId}, .body = encodeJson(fields)},
          std::move(onDone));
 }
 
@@ -95,7 +88,7 @@ void BackendClient::loginUser(const Lifetime& owner, const QString& username, co
 
 void BackendClient::requestPasswordReset(const Lifetime& owner, const QString& email, Completion onDone)
 {
-    call(owner, {.method = "POST", .path = {"requestPasswordReset"}, .body = encode({{"email", email}})},
+    call(owner, {.method = "POST", .path = {"requestPasswordReset"}, .body = encodeJson({{"email", email}})},
          std::move(onDone));
 }
 

@@ -63,6 +63,11 @@ QUrl urlBelow(QUrl base, const QStringList& path, const Query& query)
     return base;
 }
 
+QByteArray encodeJson(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
 std::optional<QJsonObject> HttpReply::json() const
 {
     const QJsonDocument document = QJsonDocument::fromJson(body);

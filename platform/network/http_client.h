@@ -16,6 +16,9 @@ using Query = QList<std::pair<QString, QString>>;
 /// The address of a resource below another, with every path segment and query value percent-encoded.
 QUrl urlBelow(QUrl base, const QStringList& path, const Query& query = {});
 
+/// The compact JSON text of an object, as it goes over the wire.
+QByteArray encodeJson(const QJsonObject& object);
+
 /// How long a request or a download may take, counted from when it is really sent.
 constexpr std::chrono::seconds httpTimeout{30};
 

@@ -84,7 +84,7 @@ void MessagingClient::unsubscribe(const QString& channel)
 void MessagingClient::publish(const Lifetime& owner, const QString& channel, const QJsonObject& message,
                               std::function<void(bool)> onDone)
 {
-    const QString text = QJsonDocument(message).toJson(QJsonDocument::Compact);
+    const QString text = encodeJson(message);
     const auto startBefore = lifetime.guard([this](qint64 timeToken) {
         if (!cursor && !listeners.empty() && timeToken > 1)
             cursor = Cursor{.timeToken = QString::number(timeToken - 1)};

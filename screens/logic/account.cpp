@@ -2,8 +2,6 @@
 
 #include "screens/logic/text_rules.h"
 
-#include <QJsonDocument>
-
 namespace screens {
 
 using namespace core;
@@ -54,12 +52,10 @@ void Account::registerUser(const QString& password, Completion onDone)
         }
         onDone(reply);
     };
-    app.parse.send(requests,
-                   {.method = "POST",
-                    .path = {"users"},
-                    .contentType = "application/json",
-                    .body = QJsonDocument(fields).toJson(QJsonDocument::Compact)},
-                   onReply);
+    app.parse.send(
+        requests,
+        {.method = "POST", .path = {"users"}, .contentType = "application/json", .body = encodeJson(fields)},
+        onReply);
 }
 
 void Account::logIn(const QString& address, const QString& password, Completion onDone)

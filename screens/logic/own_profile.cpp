@@ -1,7 +1,6 @@
 #include "screens/logic/own_profile.h"
 
 #include <QFile>
-#include <QJsonDocument>
 
 namespace screens {
 
@@ -54,7 +53,7 @@ void OwnProfile::putOwnRecord(const QJsonObject& fields, std::function<void(cons
                    {.method = "PUT",
                     .path = {"users", state.INPUTOBJECTID.value()},
                     .contentType = "application/json",
-                    .body = QJsonDocument(fields).toJson(QJsonDocument::Compact),
+                    .body = encodeJson(fields),
                     .sessionToken = state.INPUTTOKEN,
                     .isOrdered = true},
                    std::move(onReply));
