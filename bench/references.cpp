@@ -2,7 +2,7 @@
 
 #include "platform/display/kinetic_scroll.h"
 #include "platform/display/text.h"
-#include "screens/sizes.h"
+#include "screens/kit/sizes.h"
 
 #include <QPainter>
 

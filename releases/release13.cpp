@@ -51,11 +51,11 @@ Release release13(const Sizes& sizes)
 
     return {
         .hasBanner = false,
-        .look = {.panelFill = {core::topcolor, core::bottomcolor},
+        .look = {.panel = {.fill = {core::topcolor, core::bottomcolor},
+                           .closeLabel = "       X",
+                           .closeFontSize = sizes.largefont},
                  .accountFill = core::topcolor,
                  .loginTitleColor = core::panelGrey,
-                 .closeLabel = "       X",
-                 .closeFontSize = sizes.largefont,
                  .editor = belowTopBar,
                  .search = belowTopBar,
                  .favourites = belowTopBar,

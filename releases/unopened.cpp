@@ -26,9 +26,9 @@ Panel& Unopened::openDialog(const QString& title, double widthShare, QPointF clo
                                       .titleCentre = 0.3 * sizes.H,
                                       .titleInset = sizes.largefont / 2});
     widget
-        .newButton(dialog, {.label = release.look.closeLabel,
+        .newButton(dialog, {.label = release.look.panel.closeLabel,
                             .textOnly = true,
-                            .fontSize = release.look.closeFontSize,
+                            .fontSize = release.look.panel.closeFontSize,
                             .font = titleButtonFont,
                             .labelColor = Qt::red,
                             .onRelease = [&dialog] { dialog.removeSelf(); }})

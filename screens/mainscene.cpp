@@ -76,7 +76,8 @@ void MainScreen::track(Group& group, OverlayKind kind)
 
 Panel& MainScreen::openPanel(const PanelOptions& options)
 {
-    auto& panel = (options.isAboveScene ? app.device.stage.root() : localGroup()).add<Panel>(*this, options);
+    auto& panel =
+        (options.isAboveScene ? app.device.stage.root() : localGroup()).add<Panel>(panelKit(), options);
     track(panel, options.kind);
     return panel;
 }
@@ -183,6 +184,13 @@ PushButton& MainScreen::addRedButton(Group& parent, const QString& label, Callba
                                          .fontSize = std::ceil(labelShare * buttonHeight),
                                          .labelColor = Qt::white,
                                          .onRelease = std::move(onRelease)});
+}
+
+FormList& MainScreen::addFormList(Panel& panel, FormStyle style, std::vector<FormRow> rows)
+{
+    const auto popupIsOpen = [this] { return textPopup.isOpen() || photoSource.isOpen(); };
+    return panel.add<FormList>(FormKit{app.widget, sizes, app.state, app.stores, popupIsOpen}, panel.body(),
+                               style, std::move(rows));
 }
 
 void MainScreen::dispatchNotice(const ChannelNotice& notice)

@@ -6,13 +6,13 @@
 #include "screens/chat_screen.h"
 #include "screens/favourites_list.h"
 #include "screens/flag_screen.h"
+#include "screens/kit/rows.h"
 #include "screens/messages_list.h"
 #include "screens/photo_grid.h"
 #include "screens/photo_source_popup.h"
 #include "screens/profile_editor.h"
 #include "screens/profile_view.h"
 #include "screens/release.h"
-#include "screens/rows.h"
 #include "screens/search_filter.h"
 #include "screens/side_menu.h"
 #include "screens/terms_gate.h"
@@ -38,6 +38,9 @@ public:
     /// Builds a panel above all that is open. It stands in its place until it is told to slide.
     Panel& openPanel(const PanelOptions& options);
 
+    /// What panels are built with at this moment.
+    PanelKit panelKit() const { return {app.widget, sizes, release.look.panel, adHeight_}; }
+
     /// An empty group for an overlay that is no panel.
     platform::Group& addOverlay(platform::Group& parent, OverlayKind kind);
 
@@ -51,8 +54,7 @@ public:
     /// True while the terms or a blocking overlay are up. Otherwise it clears the light overlays.
     bool overlayIsOpen();
 
-    /// The popups of the editor and the search filter.
-    bool popupIsOpen() const { return textPopup.isOpen() || photoSource.isOpen(); }
+    /// Closes the popups of the editor and the search filter.
     void closePopups();
 
     /// True when a member is logged in; otherwise it opens the log-in prompt.
@@ -75,6 +77,9 @@ public:
     platform::PushButton& addRedButton(platform::Group& parent, const QString& label,
                                        platform::Callback onRelease, std::optional<double> height = {},
                                        double labelShare = 0.8) const;
+
+    /// Fills a panel's body with a form list, which takes no taps while a popup is open.
+    FormList& addFormList(Panel& panel, FormStyle style, std::vector<FormRow> rows);
 
     // Moments at which a release may have something to do.
     virtual void onTermsAccepted();

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/app.h"
-#include "screens/labels.h"
-#include "screens/panel.h"
-#include "screens/sizes.h"
+#include "screens/kit/labels.h"
+#include "screens/kit/panel.h"
+#include "screens/kit/sizes.h"
 
 namespace screens {
 
+class MainScreen;
 struct Release;
 
 /// What every part of the main screen works with. A part lives as long as the screen; what it draws is

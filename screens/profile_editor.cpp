@@ -40,8 +40,7 @@ void ProfileEditor::updateProfile()
                                      .titleSize = sizes.mediumfont,
                                      .onClose = [this] { handleUpdateProfileCancelEvent(); }});
     updateprofileGroup = panel;
-    panel.add<FormList>(screen, panel.body(), FormStyle{.titleInset = titleInset, .unopenedHeight = 1},
-                        profileRows());
+    screen.addFormList(panel, {.titleInset = titleInset, .unopenedHeight = 1}, profileRows());
     panel.slideIn();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/form_list.h"
+#include "screens/kit/form_list.h"
 #include "screens/overlay.h"
 
 namespace screens {

@@ -83,7 +83,8 @@ void ProfileView::buildBar(const UserRecord& member)
 {
     Group& bar = screen.addOverlay(screen.localGroup(), OverlayKind::Blocking);
     displayprofileBarGroup = bar;
-    bar.add<Rect>(QRectF(0, 0, sizes.W, sizes.barHeight), release.look.panelFill).onTouch(blockTouchListener);
+    bar.add<Rect>(QRectF(0, 0, sizes.W, sizes.barHeight), release.look.panel.fill)
+        .onTouch(blockTouchListener);
     screen
         .addImageButton(bar, "images/Home_Back.png", release.look.backButtonSize,
                         [this] { closeProfileView(); })

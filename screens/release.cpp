@@ -35,11 +35,11 @@ Release liveRelease(const Sizes& sizes)
     };
     return {
         .hasBanner = true,
-        .look = {.panelFill = core::panelGrey,
+        .look = {.panel = {.fill = core::panelGrey,
+                           .closeLabel = "       CLOSE",
+                           .closeFontSize = 0.5 * sizes.largefont},
                  .accountFill = core::panelGrey,
                  .loginTitleColor = Qt::white,
-                 .closeLabel = "       CLOSE",
-                 .closeFontSize = 0.5 * sizes.largefont,
                  .editor = {PanelLayout::WholeScreen, PanelLayout::Centred},
                  .search = wholeScreen,
                  .favourites = wholeScreen,

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "screens/form_list.h"
+#include "screens/kit/form_list.h"
+#include "screens/kit/member_photos.h"
+#include "screens/kit/panel.h"
+#include "screens/kit/sizes.h"
 #include "screens/logic/account.h"
-#include "screens/member_photos.h"
-#include "screens/panel.h"
-#include "screens/sizes.h"
 
 namespace screens {
+
+class MainScreen;
 
 struct MenuItem {
     QString label;
@@ -18,12 +20,10 @@ struct MenuItem {
 /// its own way. The screens ask the description, never which release they are in.
 struct Release {
     struct Look {
-        platform::Fill panelFill;
+        PanelLook panel;
         /// The backing of the log-in and Create Account screens.
         platform::Fill accountFill;
         QColor loginTitleColor;
-        QString closeLabel;
-        double closeFontSize;
         PanelLayout editor, search, favourites, messages, createAccount;
         /// Embossed in a cell's lower right corner, or else plain at its top.
         bool hasEmbossedGridNames;

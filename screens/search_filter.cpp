@@ -48,10 +48,8 @@ void SearchFilter::openSearch()
     rows.insert(rows.begin(), {.title = "Filter",
                                .height = 2 * sizes.iconSize,
                                .decorate = [this](RowView& row) { drawSwitch(row); }});
-    panel.add<FormList>(
-        screen, panel.body(),
-        FormStyle{.titleInset = 0.05 * sizes.W, .unopenedHeight = 0, .pressedColor = Qt::white},
-        std::move(rows));
+    screen.addFormList(panel, {.titleInset = 0.05 * sizes.W, .unopenedHeight = 0, .pressedColor = Qt::white},
+                       std::move(rows));
     screen.onSearchOpened(panel);
     panel.slideIn();
 }

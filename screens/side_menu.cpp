@@ -39,7 +39,7 @@ void SideMenu::open()
     const Release::Menu& menu = release.menu;
     setupGroup = screen.addOverlay(screen.localGroup(), OverlayKind::Blocking);
     setupGroup
-        ->add<Rect>(QRectF(0, menu.top, sizes.menuPanelWidth, sizes.H - menu.top), release.look.panelFill)
+        ->add<Rect>(QRectF(0, menu.top, sizes.menuPanelWidth, sizes.H - menu.top), release.look.panel.fill)
         .onTouch(blockTouchListener);
 
     double centre = menu.firstItemCentre;

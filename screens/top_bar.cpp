@@ -30,7 +30,7 @@ QPointF TopBar::buttonCentre(int index) const
 void TopBar::build()
 {
     const Release::TopBar& look = release.topBar;
-    topGroup->add<Rect>(QRectF(0, 0, sizes.W, sizes.barHeight), release.look.panelFill);
+    topGroup->add<Rect>(QRectF(0, 0, sizes.W, sizes.barHeight), release.look.panel.fill);
 
     const QPointF menuCentre(sizes.topbar / 2, sizes.barCentre);
     const auto toggleMenu = [this] { screen.sideMenu.handleProfileEvent(); };

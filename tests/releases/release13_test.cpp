@@ -211,9 +211,8 @@ TEST_F(Release13, ThePanelsThatNothingOpensWork)
     ann.agree();
 
     act(ann, [](screens::MainScreen& screen) {
-        screens::Panel& panel = screen.openPanel({});
-        panel.add<screens::FormList>(screen, panel.body(), screens::FormStyle{},
-                                     releases::boundRows(screen, releases::BoundControl::CheckedList));
+        screen.addFormList(screen.openPanel({}), {},
+                           releases::boundRows(screen, releases::BoundControl::CheckedList));
     });
     ann.tap("Max. Height (cm)");
     ann.tap("101");

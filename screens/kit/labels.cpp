@@ -1,4 +1,4 @@
-#include "screens/labels.h"
+#include "screens/kit/labels.h"
 
 #include "screens/logic/text_rules.h"
 

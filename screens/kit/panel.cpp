@@ -1,6 +1,7 @@
-#include "screens/panel.h"
+#include "screens/kit/panel.h"
 
-#include "screens/mainscene.h"
+#include "platform/display/stage.h"
+#include "screens/kit/labels.h"
 
 namespace screens {
 
@@ -37,20 +38,20 @@ bool blockTouchListener(const TouchEvent&)
     return true;
 }
 
-Panel::Panel(Stage& stage, const MainScreen& screen, const PanelOptions& options)
-    : Group(stage), backing_(frameOf(screen.sizes, options))
+Panel::Panel(Stage& stage, const PanelKit& kit, const PanelOptions& options)
+    : Group(stage), backing_(frameOf(kit.sizes, options))
 {
-    const Sizes& sizes = screen.sizes;
-    const Release::Look& look = screen.release.look;
+    const Sizes& sizes = kit.sizes;
+    const PanelLook& look = kit.look;
 
-    auto& backingRect = add<Rect>(backing_, options.fill.value_or(look.panelFill));
+    auto& backingRect = add<Rect>(backing_, options.fill.value_or(look.fill));
     if (options.blocksTouches)
         backingRect.onTouch(blockTouchListener);
 
     const double top = std::max(backing_.top(), sizes.statusBarHeight);
     body_ = backing_;
     body_.setTop(top + sizes.iconSize);
-    body_.setBottom(std::min(backing_.bottom(), sizes.H - screen.adHeight()));
+    body_.setBottom(std::min(backing_.bottom(), sizes.H - kit.adHeight));
 
     const TextOptions title =
         bold(options.title, options.titleSize.value_or(sizes.largefont), options.titleColor);
@@ -74,24 +75,29 @@ Panel::Panel(Stage& stage, const MainScreen& screen, const PanelOptions& options
                   titleUnderline);
     }
     if (options.onClose)
-        addCloseButtons(screen, options);
+        addCloseButtons(kit, options);
 }
 
-void Panel::addCloseButtons(const MainScreen& screen, const PanelOptions& options)
+void Panel::addCloseButtons(const PanelKit& kit, const PanelOptions& options)
 {
-    const Sizes& sizes = screen.sizes;
-    const QPointF lineEnd(backing_.right() - sizes.panelMargin, titleLine_.center().y());
+    const QPointF lineEnd(backing_.right() - kit.sizes.panelMargin, titleLine_.center().y());
 
-    closeButton_ = screen.app.widget.newButton(*this, {.label = screen.release.look.closeLabel,
-                                                       .fontSize = screen.release.look.closeFontSize,
-                                                       .font = titleButtonFont,
-                                                       .labelColor = Qt::red,
-                                                       .labelAlign = Qt::AlignRight,
-                                                       .onRelease = options.onClose});
+    closeButton_ = kit.widget.newButton(*this, {.label = kit.look.closeLabel,
+                                                .fontSize = kit.look.closeFontSize,
+                                                .font = titleButtonFont,
+                                                .labelColor = Qt::red,
+                                                .labelAlign = Qt::AlignRight,
+                                                .onRelease = options.onClose});
     closeButton_->place(anchor::right, lineEnd);
-    if (options.hasClearButton)
-        screen.addImageButton(*this, "images/clear.png", 2 * sizes.largefont, options.onClose)
+    if (options.hasClearButton) {
+        const double side = 2 * kit.sizes.largefont;
+        kit.widget
+            .newButton(*this, {.defaultFile = "images/clear.png",
+                               .width = side,
+                               .height = side,
+                               .onRelease = options.onClose})
             .place(anchor::right, lineEnd);
+    }
 }
 
 void Panel::slideIn()

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "controls/widget.h"
-#include "core/shared_state.h"
+#include "core/stores.h"
+#include "screens/kit/sizes.h"
 
 #include <variant>
 
 namespace screens {
 
 class FormList;
-class MainScreen;
 
 /// A wheel of whole numbers, led by a label that stands for no number.
 struct NumberWheel {
@@ -53,6 +53,16 @@ struct FormRow {
     std::function<void(controls::RowView&)> decorate;
 };
 
+/// What a form list is built with, and where its values live.
+struct FormKit {
+    const controls::Widget& widget;
+    const Sizes& sizes;
+    const core::SharedState& state;
+    core::Stores& stores;
+    /// While this holds, a tap on a row does nothing.
+    std::function<bool()> isCovered;
+};
+
 struct FormStyle {
     double titleInset;
     /// The height of a content row that has not been opened yet.
@@ -65,7 +75,7 @@ struct FormStyle {
 /// is stored at once. Its poll of the wheels and its busy flag are its own, and go with it.
 class FormList : public platform::Group {
 public:
-    FormList(platform::Stage& stage, MainScreen& screen, const QRectF& frame, FormStyle style,
+    FormList(platform::Stage& stage, FormKit kit, const QRectF& frame, FormStyle style,
              std::vector<FormRow> rows);
 
     /// Draws the rows in sight from the values as they are now.
@@ -96,7 +106,7 @@ private:
     void toggle(std::size_t index);
     void pollWheels();
 
-    MainScreen& screen;
+    FormKit kit;
     FormStyle style;
     const std::vector<FormRow> rows;
     std::vector<Entry> entries;

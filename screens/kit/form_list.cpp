@@ -1,7 +1,8 @@
-#include "screens/form_list.h"
+#include "screens/kit/form_list.h"
 
+#include "screens/kit/labels.h"
+#include "screens/kit/rows.h"
 #include "screens/logic/text_rules.h"
-#include "screens/mainscene.h"
 
 namespace screens {
 
@@ -35,9 +36,9 @@ QStringList NumberWheel::labels() const
     return all;
 }
 
-FormList::FormList(Stage& stage, MainScreen& screen, const QRectF& frame, FormStyle style,
+FormList::FormList(Stage& stage, FormKit formKit, const QRectF& frame, FormStyle style,
                    std::vector<FormRow> formRows)
-    : Group(stage), screen(screen), style(style), rows(std::move(formRows))
+    : Group(stage), kit(std::move(formKit)), style(style), rows(std::move(formRows))
 {
     for (const FormRow& row : rows) {
         entries.push_back({.row = &row});
@@ -46,7 +47,7 @@ FormList::FormList(Stage& stage, MainScreen& screen, const QRectF& frame, FormSt
     }
 
     // Rows are known by their ids, because their indexes shift while a content row is swapped.
-    list = screen.app.widget.newTableView(
+    list = kit.widget.newTableView(
         *this, {.frame = frame,
                 .onRowRender = [this](RowView& view) { render(view); },
                 .onRowTouch = onRowChosen([this](RowView& view) { onChosen(view.id().toUInt()); })});
@@ -92,12 +93,12 @@ void FormList::render(RowView& view)
 
 void FormList::drawTitleRow(RowView& view, const FormRow& row)
 {
-    const Sizes& sizes = screen.sizes;
+    const Sizes& sizes = kit.sizes;
     const double middle = view.height() / 2;
     auto& title = view.add<Text>(bold(row.title, sizes.mediumfont, Qt::black));
     title.place(anchor::left, {style.titleInset, middle});
 
-    if (const core::Value value = row.value ? screen.app.state.*row.value : std::nullopt) {
+    if (const core::Value value = row.value ? kit.state.*row.value : std::nullopt) {
         const QString shown =
             withUnit(row.shownBytes ? firstBytes(*value, *row.shownBytes) : *value, row.unit);
         const double besideTitle = view.width() - title.frame().right() - 2 * sizes.panelMargin;
@@ -112,15 +113,15 @@ void FormList::drawTitleRow(RowView& view, const FormRow& row)
 void FormList::drawWheel(RowView& view, Entry& entry, const NumberWheel& wheel)
 {
     const QStringList labels = wheel.labels();
-    const core::SharedState& state = screen.app.state;
+    const core::SharedState& state = kit.state;
     entry.wheelValue = state.*entry.row->value;
     // A wheel stores the label that it opens on, which must not displace a value that is still on its way.
     if (!entry.wheelValue && state.isLoggedIn() && !state.isOwnRecordKnown)
         entry.wheelValue = wheel.noNumberLabel;
     const int startIndex = std::max(1, static_cast<int>(labels.indexOf(entry.wheelValue.value_or(""))) + 1);
-    entry.wheel = screen.app.widget.newPickerWheel(
+    entry.wheel = kit.widget.newPickerWheel(
         view, {.centre = {view.width() / 2, view.height() / 2},
-               .columns = {{.labels = labels, .startIndex = startIndex, .width = screen.sizes.W / 2}},
+               .columns = {{.labels = labels, .startIndex = startIndex, .width = kit.sizes.W / 2}},
                .height = wheel.wheelHeight,
                .fontSize = wheel.fontSize});
 }
@@ -132,14 +133,14 @@ void FormList::drawChoices(RowView& view, Entry& entry, const ChoiceList& choice
         return choices.firstUnsets && choice.index() == 1 ? std::nullopt : core::Value(choice.id());
     };
     const auto render = [this, global, valueOf](RowView& choice) {
-        drawChoice(choice, choice.id(), screen.sizes.mediumfont, screen.app.state.*global == valueOf(choice));
+        drawChoice(choice, choice.id(), kit.sizes.mediumfont, kit.state.*global == valueOf(choice));
     };
     const auto choose = [this, global, valueOf](RowView& choice) {
-        screen.app.stores.store(global, valueOf(choice));
+        kit.stores.store(global, valueOf(choice));
         reloadData();
     };
 
-    entry.choices = screen.app.widget.newTableView(
+    entry.choices = kit.widget.newTableView(
         view, {.frame = boxAt(anchor::top, {view.width() / 2, 0}, {choices.width, view.height()}),
                .onRowRender = render,
                .onRowTouch = onRowChosen(choose)});
@@ -150,7 +151,7 @@ void FormList::drawChoices(RowView& view, Entry& entry, const ChoiceList& choice
 void FormList::onChosen(std::size_t index)
 {
     const Entry& entry = entries.at(index);
-    if (entry.isContent || screen.popupIsOpen())
+    if (entry.isContent || kit.isCovered())
         return;
 
     if (hasContent(*entry.row))
@@ -190,7 +191,7 @@ void FormList::pollWheels()
             continue;
 
         entry.wheelValue = selection->value;
-        screen.app.stores.store(entry.row->value, selection->value);
+        kit.stores.store(entry.row->value, selection->value);
         if (const Callback& onTurned = std::get<NumberWheel>(entry.row->content).onTurned)
             onTurned();
         reloadData();

@@ -2,10 +2,9 @@
 
 #include "controls/widget.h"
 #include "platform/display/shapes.h"
+#include "screens/kit/sizes.h"
 
 namespace screens {
-
-class MainScreen;
 
 /// Swallows every touch, so that none reaches what lies beneath the object that carries it.
 bool blockTouchListener(const platform::TouchEvent& event);
@@ -13,7 +12,7 @@ bool blockTouchListener(const platform::TouchEvent& event);
 /// For the red labels on a title's line, which the theme's light face would leave too faint on the grey.
 constexpr QFont::Weight titleButtonFont = QFont::Medium;
 
-/// How an overlay gets along with the others.
+/// How something that opens over the grid gets along with the rest.
 enum class OverlayKind {
     /// Gives way when a profile is opened.
     Light,
@@ -39,13 +38,29 @@ struct PanelLayout {
     Title title = Centred;
 };
 
+/// What all panels of a release have in common.
+struct PanelLook {
+    platform::Fill fill;
+    QString closeLabel;
+    double closeFontSize;
+};
+
+/// What a panel is built with.
+struct PanelKit {
+    const controls::Widget& widget;
+    const Sizes& sizes;
+    const PanelLook& look;
+    /// The room to leave for the banner.
+    double adHeight;
+};
+
 struct PanelOptions {
     QString title;
     PanelLayout layout;
     OverlayKind kind = OverlayKind::Light;
     /// For a popup: a panel of this size in the middle of the screen, whatever the layout's frame.
     std::optional<QSizeF> size;
-    /// The release's panel fill and the large font, unless given.
+    /// The look's fill and the large font, unless given.
     std::optional<platform::Fill> fill;
     std::optional<double> titleSize;
     QColor titleColor = Qt::white;
@@ -67,7 +82,7 @@ struct PanelOptions {
 /// and down again with all that is added to them. Its coordinates are those of the screen.
 class Panel : public platform::Group {
 public:
-    Panel(platform::Stage& stage, const MainScreen& screen, const PanelOptions& options);
+    Panel(platform::Stage& stage, const PanelKit& kit, const PanelOptions& options);
 
     const QRectF& backing() const { return backing_; }
 
@@ -86,7 +101,7 @@ public:
     void slideOutAfter(platform::Duration delay, platform::Callback onGone = {});
 
 private:
-    void addCloseButtons(const MainScreen& screen, const PanelOptions& options);
+    void addCloseButtons(const PanelKit& kit, const PanelOptions& options);
 
     QRectF backing_;
     QRectF titleLine_;

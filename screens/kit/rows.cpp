@@ -1,6 +1,6 @@
-#include "screens/rows.h"
+#include "screens/kit/rows.h"
 
-#include "screens/labels.h"
+#include "screens/kit/labels.h"
 
 namespace screens {
 

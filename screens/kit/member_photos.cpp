@@ -1,4 +1,4 @@
-#include "screens/member_photos.h"
+#include "screens/kit/member_photos.h"
 
 #include "core/photo.h"
 
