@@ -173,6 +173,14 @@ void TableView::deleteAllRows()
     scroll.setContentHeight(0);
 }
 
+void TableView::reloadRow(const QString& rowId)
+{
+    for (int index = 1; index <= rows.count(); ++index) {
+        if (Row& row = rows[index]; row.view && row.id == rowId)
+            return rows.render(row);
+    }
+}
+
 int TableView::getNumRows() const
 {
     int count = 0;

@@ -43,6 +43,9 @@ public:
     /// Draws the rows near the viewport again. Those further away keep the views that they have.
     void reloadData() { rows.reload(); }
 
+    /// Draws the row with an id again, however far away it is, if it has been drawn.
+    void reloadRow(const QString& rowId);
+
     int getNumRows() const;
 
     /// The view of a row, when there is such a row and it has been drawn.

@@ -101,7 +101,7 @@ void PhotoCache::requestCrop(const QString& objectId)
 {
     device.loop.after(lifetime, cropDelay, [this, objectId] {
         // A search may have taken the member off the list for the time being.
-        if (state.APPUSERDATA.withObjectId(objectId))
+        if (std::ranges::count(state.APPUSERDATA.results, objectId, &UserRecord::objectId) > 0)
             cropPhotos();
         else
             crop(objectId);

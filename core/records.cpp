@@ -12,10 +12,19 @@ namespace {
 constexpr qsizetype longestObjectId = 200;
 
 template <typename Field>
-const UserRecord* findBy(const QList<UserRecord>& records, Field field, const Value& wanted)
+const UserRecord* findBy(const UserDirectory& directory, Field field, const Value& wanted)
 {
-    const auto found = wanted ? std::ranges::find(records, *wanted, field) : records.end();
-    return found == records.end() ? nullptr : &*found;
+    for (const auto* records : {&directory.results, &directory.hiddenBySearch}) {
+        const auto found = wanted ? std::ranges::find(*records, *wanted, field) : records->end();
+        if (found != records->end())
+            return &*found;
+    }
+    return nullptr;
+}
+
+QJsonDocument decodeList(const Value& list)
+{
+    return QJsonDocument::fromJson(list.value_or("[]").toUtf8());
 }
 
 } // namespace
@@ -68,27 +77,32 @@ UserDirectory UserDirectory::fromJson(const QJsonObject& reply)
 
 const UserRecord* UserDirectory::withUsername(const Value& username) const
 {
-    return findBy(results, &UserRecord::username, username);
+    return findBy(*this, &UserRecord::username, username);
 }
 
 const UserRecord* UserDirectory::withObjectId(const Value& objectId) const
 {
-    return findBy(results, &UserRecord::objectId, objectId);
+    return findBy(*this, &UserRecord::objectId, objectId);
 }
 
 std::optional<QStringList> decodeNames(const Value& list)
 {
-    const auto document = QJsonDocument::fromJson(list.value_or("[]").toUtf8());
+    const QJsonDocument document = decodeList(list);
     if (!document.isArray())
         return std::nullopt;
 
     QStringList names;
     for (const QJsonValue name : document.array()) {
-        if (!name.isString())
-            return std::nullopt;
-        names << name.toString();
+        if (name.isString())
+            names << name.toString();
     }
     return names;
+}
+
+bool holdsOnlyNames(const Value& list)
+{
+    const auto names = decodeNames(list);
+    return names && names->size() == decodeList(list).array().size();
 }
 
 QString encodeNames(const QStringList& names)

@@ -42,16 +42,21 @@ struct UserDirectory {
     /// Skips every entry that is no usable record.
     static UserDirectory fromJson(const QJsonObject& reply);
 
-    /// The first member with a username or an objectId, valid until the list changes.
+    /// The first member with a username or an objectId, hidden or not. Valid until the list changes.
     const UserRecord* withUsername(const Value& username) const;
     const UserRecord* withObjectId(const Value& objectId) const;
 
+    QList<UserRecord> everyone() const { return results + hiddenBySearch; }
+
     QList<UserRecord> results;
+    /// The search takes members off the grid, but not out of favourites, mail and invitations.
+    QList<UserRecord> hiddenBySearch;
 };
 
-/// The usernames in the JSON text of a name list. An absent list is empty; one that is no array of texts
-/// gives nothing.
+/// The usernames in the JSON text of a name list. An absent list is empty; one that is no array gives
+/// nothing.
 std::optional<QStringList> decodeNames(const Value& list);
+bool holdsOnlyNames(const Value& list);
 QString encodeNames(const QStringList& names);
 
 } // namespace core

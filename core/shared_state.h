@@ -9,6 +9,7 @@ namespace core {
 /// The values that all screens share. Those in capitals are kept in the "appdata" store under their names.
 struct SharedState {
     bool isLoggedIn() const { return INPUTOBJECTID.has_value(); }
+    bool isAnotherLoggedIn(const Value& objectId) const { return isLoggedIn() && INPUTOBJECTID != objectId; }
 
     // The own account.
     Value INPUTNICKNAME;

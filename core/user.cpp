@@ -105,12 +105,15 @@ void MemberDirectory::deleteCurrentUser()
 
 void MemberDirectory::deleteBlockedUser()
 {
-    const QStringList names = decodeNames(state.INPUTDELETEUSER).value_or(QStringList());
+    const QStringList names =
+        holdsOnlyNames(state.INPUTDELETEUSER) ? decodeNames(state.INPUTDELETEUSER).value() : QStringList();
     const QSet<QString> removed(names.begin(), names.end());
-    state.APPUSERDATA.results.removeIf([&](const UserRecord& member) {
+    const auto isOutOfView = [&](const UserRecord& member) {
         return (member.username && removed.contains(*member.username)) ||
                member.photo1.value_or("").isEmpty();
-    });
+    };
+    state.APPUSERDATA.results.removeIf(isOutOfView);
+    state.APPUSERDATA.hiddenBySearch.removeIf(isOutOfView);
 }
 
 void MemberDirectory::onLateOwnRecord(const Lifetime& owner, Callback listener)

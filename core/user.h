@@ -38,13 +38,15 @@ public:
     /// told when it has, and has been joined with what the member entered in the meantime.
     void onLateOwnRecord(const platform::Lifetime& owner, platform::Callback listener);
 
+    /// Joins the own record with what the member has entered while it was not known.
+    void mergeOwnRecord(UserRecord record);
+
     /// Prints the listed members whose profile is blank.
     void checkUser() const;
 
 private:
     void onDirectory(const platform::HttpReply& reply);
     void readOwnRecord();
-    void mergeOwnRecord(UserRecord record);
 
     App& app;
     SharedState& state;

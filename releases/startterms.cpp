@@ -48,7 +48,11 @@ void StartTermsScene::newScene()
 
 void StartTermsScene::onTermsAccepted()
 {
-    app.device.scenes.changeScene("mainscene", platform::SceneEffect::MoveFromBottom);
+    // A change is ignored while this scene is still sliding in.
+    if (app.device.scenes.isChanging())
+        app.device.loop.after(lifetime(), platform::EventLoop::frameInterval, [this] { onTermsAccepted(); });
+    else
+        app.device.scenes.changeScene("mainscene", platform::SceneEffect::MoveFromBottom);
 }
 
 } // namespace releases

@@ -85,7 +85,7 @@ void Unopened::showSettings()
 
 void Unopened::collectInviters()
 {
-    for (const UserRecord& member : std::as_const(state.APPUSERDATA.results)) {
+    for (const UserRecord& member : state.APPUSERDATA.everyone()) {
         for (const QString& invited : decodeNames(member.invited).value_or(QStringList())) {
             if (invited == state.INPUTNICKNAME && member.username)
                 invitedMeList << *member.username;
@@ -101,6 +101,7 @@ void Unopened::displayInvites()
     invitesGroup = screen.openPanel({.title = "Invites",
                                      .layout = {PanelLayout::BelowTopBar, PanelLayout::Inset},
                                      .onClose = [this] { slideOut(invitesGroup); }});
+    screen.closeWithAccount(*invitesGroup);
     auto& list = widget.newTableView(*invitesGroup,
                                      {.frame = frameBelowTitle(*invitesGroup),
                                       .onRowRender = [this](RowView& row) { drawMemberRow(screen, row); }});
@@ -123,7 +124,7 @@ void Unopened::createMailBox()
     const auto onCreated = [this](const BackendEvent& event) {
         if (const Value objectId = textField(event.response.value_or(QJsonObject()), "objectId")) {
             app.stores.store(&SharedState::INPUTMAILID, objectId);
-            screen.profile.updateUserInfo();
+            screen.profile.updateUserInfo(OnFailure::KeepQuiet);
         }
     };
     app.parse.createObject(app.account, mailBoxClass, {{"newMsg", newMsg}},
@@ -144,7 +145,7 @@ void Unopened::updateNameAndHeight()
     QJsonObject fields;
     setField(fields, "name", state.INPUTNAME);
     setField(fields, "height", state.INPUTHEIGHT);
-    screen.profile.putOwnRecord(fields, screen.lifetime().guard([this](const HttpReply& reply) {
+    screen.profile.putOwnRecord(app.account, fields, screen.lifetime().guard([this](const HttpReply& reply) {
         if (const auto body = reply.json())
             screen.alert.tell("", textField(*body, "error").value_or("Your Quorvane data has been updated!"));
     }));

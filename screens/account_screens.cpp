@@ -107,8 +107,6 @@ void AccountScreens::passwordListener(InputPhase phase, TextInput& field)
 void AccountScreens::startLogin()
 {
     handlepromptLoginCancelEvent();
-    // After a failed log-in this screen opens over whatever the member has gone on to type into.
-    app.device.keyboard.dropFocus();
     loginGroup.remove();
     Panel& panel = screen.openPanel({.title = "Log In to Continue",
                                      .layout = {PanelLayout::WholeScreen, PanelLayout::Flush},

@@ -60,9 +60,12 @@ void AlertOverlay::showAlert(const Alert& alert)
 
 void AlertOverlay::hideAlert()
 {
+    const auto onHidden = [this] {
+        alertGroup.remove();
+        showNextLoss();
+    };
     if (alertGroup)
-        alertGroup->transitionTo(
-            {.y = 1, .time = moveTime, .onComplete = [hidden = alertGroup] { hidden.remove(); }});
+        alertGroup->transitionTo({.y = 1, .time = moveTime, .onComplete = onHidden});
 }
 
 void AlertOverlay::tell(const QString& title, const QString& message, Callback onOk)
@@ -79,6 +82,37 @@ void AlertOverlay::ask(const QString& title, const QString& question, Callback o
                    if (label == agreed && onAgreed)
                        onAgreed();
                }});
+}
+
+void AlertOverlay::reportLoss(const QString& message)
+{
+    if (!losses.contains(message))
+        losses << message;
+    showNextLoss();
+}
+
+void AlertOverlay::dismiss()
+{
+    markLossRead();
+    alertGroup.remove();
+    showNextLoss();
+}
+
+void AlertOverlay::showNextLoss()
+{
+    // After the present event, which may go on to clear the screen or to show an alert of its own.
+    app.device.loop.after(screen.lifetime(), {}, [this] {
+        if (alertGroup || losses.isEmpty())
+            return;
+        tell("", losses.first(), [this] { markLossRead(); });
+        lossGroup = alertGroup;
+    });
+}
+
+void AlertOverlay::markLossRead()
+{
+    if (std::exchange(lossGroup, {}))
+        losses.removeFirst();
 }
 
 } // namespace screens

@@ -20,8 +20,24 @@ public:
     void ask(const QString& title, const QString& question, platform::Callback onAgreed,
              const QStringList& buttons = {"YES", "NO"});
 
+    /// Tells the member that something they entered was lost. It waits while another alert is up, and comes
+    /// back when one takes its place.
+    void reportLoss(const QString& message);
+
+    /// Takes the alert away, as the member does by opening another screen.
+    void dismiss();
+
+    /// Takes a loss off the screen without its counting as read.
+    void setLossAside() { lossGroup.remove(); }
+
 private:
+    void showNextLoss();
+    void markLossRead();
+
     platform::Handle<platform::Group> alertGroup;
+    /// Those that the member has yet to read, and the alert while it shows the first of them.
+    QStringList losses;
+    platform::Handle<platform::Group> lossGroup;
 };
 
 } // namespace screens

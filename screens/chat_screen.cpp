@@ -24,6 +24,7 @@ Panel& ChatScreen::open(PanelOptions options)
     options.titleSize = sizes.smallfont;
     options.onClose = [this] { closeChatScreen(); };
     chatGroup = screen.openPanel(options);
+    screen.closeWithAccount(*chatGroup);
     return *chatGroup;
 }
 
@@ -31,6 +32,13 @@ void ChatScreen::closeChatScreen()
 {
     app.device.keyboard.dropFocus();
     chatGroup.remove();
+    keepDraft("");
+}
+
+void ChatScreen::keepDraft(const QString& text)
+{
+    if (recipient)
+        screen.mailbox.setDraft(recipient->objectId, text);
 }
 
 void ChatScreen::toFront()
@@ -42,7 +50,7 @@ void ChatScreen::toFront()
 void ChatScreen::openCompose()
 {
     const core::UserRecord* listed = state.APPUSERDATA.withUsername(screen.viewedUsername);
-    const auto recipient = listed ? std::optional(*listed) : std::nullopt;
+    recipient = listed ? std::optional(*listed) : std::nullopt;
     screen.channels.connectPrivate(recipient ? core::Value(recipient->objectId) : std::nullopt);
 
     const QString sendLabel = "SEND";
@@ -50,37 +58,38 @@ void ChatScreen::openCompose()
         {.title = "Message to " + (recipient ? recipient->displayname.value_or(" ") : " "),
          .titleInset =
              textSize({.text = sendLabel, .fontSize = sizes.largefont, .weight = titleButtonFont}).width()});
-    const auto onSend = [this, recipient] {
-        if (recipient)
-            send(*recipient);
-    };
     widget
         .newButton(panel, {.label = sendLabel,
                            .textOnly = true,
                            .fontSize = sizes.largefont,
                            .font = titleButtonFont,
                            .labelColor = Qt::red,
-                           .onRelease = onSend})
+                           .onRelease = [this] { send(); }})
         .place(anchor::left, {sizes.panelMargin, panel.titleLine().center().y()});
 
     chatField = panel.add<TextInput>(
         app.device.keyboard,
         TextInputOptions{.size = {0.9 * sizes.menuwidth, 2 * sizes.iconSize},
-                         .text = recipient ? screen.mailbox.takeUnsentText(recipient->objectId) : "",
-                         .isMultiline = true});
+                         .text = recipient ? screen.mailbox.resumeDraft(recipient->objectId) : "",
+                         .isMultiline = true,
+                         .listener = [this](InputPhase, TextInput& field) { keepDraft(field.text()); }});
     chatField->place(anchor::centre, {sizes.W / 2, panel.backing().top() + 3 * sizes.iconSize});
     app.device.keyboard.setFocus(*chatField);
 }
 
-void ChatScreen::send(const core::UserRecord& recipient)
+void ChatScreen::send()
 {
-    screen.mailbox.sendMessage(recipient, chatField->text(),
-                               [this] { screen.alert.tell("", "Your message could not be sent."); });
+    if (!recipient)
+        return;
+
+    screen.mailbox.sendMessage(*recipient, chatField->text(),
+                               [this] { screen.alert.reportLoss("Your message could not be sent."); });
     closeChatScreen();
 }
 
 void ChatScreen::openLiveChat(const ChannelNotice& notice)
 {
+    recipient.reset();
     // Both sides name the same channel: the member who asked, then the member who accepted.
     screen.channels.connectPrivate(notice.second + notice.first,
                                    [this](const QString& line) { showChatLine(line); });

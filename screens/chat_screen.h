@@ -10,7 +10,8 @@ class ChatScreen : Overlay {
 public:
     using Overlay::Overlay;
 
-    /// Opens the screen on which a message to the viewed member is written.
+    /// Opens the screen on which a message to the viewed member is written. Only SEND and CLOSE end that
+    /// text; when the screen goes in any other way, the next one for that member starts with it.
     void openCompose();
 
     /// Opens the live chat between the two members of a chat request or of its acceptance.
@@ -24,10 +25,13 @@ public:
 private:
     Panel& open(PanelOptions options);
     void closeChatScreen();
-    void send(const core::UserRecord& recipient);
+    void keepDraft(const QString& text);
+    void send();
     void onLineInput(platform::InputPhase phase, platform::TextInput& field);
     void showChatLine(const QString& line);
 
+    /// Whom the compose screen writes to, if anyone.
+    std::optional<core::UserRecord> recipient;
     platform::Handle<Panel> chatGroup;
     platform::Handle<platform::TextInput> chatField;
     platform::Handle<platform::ScrollView> transcript;

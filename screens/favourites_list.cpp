@@ -38,6 +38,7 @@ void FavouritesList::openFavourites()
         screen.openPanel({.title = "Favourites", .layout = release.look.favourites, .onClose = [this] {
                               handleLikeCancelEvent();
                           }});
+    screen.closeWithAccount(*likeGroup);
     likeView = widget.newTableView(
         *likeGroup, {.frame = likeGroup->body(),
                      .onRowRender = [this](RowView& row) { drawMemberRow(screen, row); },

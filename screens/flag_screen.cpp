@@ -53,7 +53,7 @@ void FlagScreen::updateFlagSubmit()
     }
     screen.mailbox.sendMailBox("FlagUser", screen.viewedUsername, reasons, [this](bool isStored) {
         if (!isStored)
-            screen.alert.tell("", "Your report could not be sent.");
+            screen.alert.reportLoss("Your report could not be sent.");
     });
     handleFlagCancelEvent();
 }

@@ -76,8 +76,9 @@ void MainScreen::track(Group& group, OverlayKind kind)
 
 Panel& MainScreen::openPanel(const PanelOptions& options)
 {
-    auto& panel =
-        (options.isAboveScene ? app.device.stage.root() : localGroup()).add<Panel>(panelKit(), options);
+    app.device.keyboard.dropFocus();
+    Group& parent = options.isAboveScene ? app.device.stage.root() : localGroup();
+    auto& panel = parent.add<Panel>(PanelKit{app.widget, sizes, release.look.panel, adHeight_}, options);
     track(panel, options.kind);
     return panel;
 }
@@ -89,6 +90,12 @@ Group& MainScreen::addOverlay(Group& parent, OverlayKind kind)
     return group;
 }
 
+void MainScreen::closeWithAccount(Group& overlay)
+{
+    std::erase_if(accountOverlays, [](const Handle<Group>& earlier) { return !earlier; });
+    accountOverlays.emplace_back(overlay);
+}
+
 void MainScreen::clearAll()
 {
     clearOverlays(nullptr);
@@ -97,6 +104,7 @@ void MainScreen::clearAll()
 
 void MainScreen::clearOverlays(const Group* spared)
 {
+    alert.dismiss();
     webPopup.cancel();
     app.device.keyboard.dropFocus();
     for (const OpenOverlay& overlay : overlays) {
@@ -133,9 +141,21 @@ bool MainScreen::requireLogin()
 void MainScreen::handleLogoutEvent()
 {
     account.logOut();
-    messages.removeFullMessage();
-    webPopup.forgetPage();
     sideMenu.handleProfileEvent();
+}
+
+void MainScreen::onAccountChanged()
+{
+    for (const Handle<Group>& overlay : std::exchange(accountOverlays, {}))
+        overlay.remove();
+    webPopup.forgetPage();
+    sideMenu.refresh();
+}
+
+void MainScreen::onProfileLost(bool needsLogIn)
+{
+    alert.reportLoss(needsLogIn ? "Your profile could not be saved. Please log out and log in again."
+                                : "Your profile could not be saved.");
 }
 
 void MainScreen::refreashData()
@@ -145,13 +165,15 @@ void MainScreen::refreashData()
             return;
 
         app.stores.storeDirectory(QString::fromUtf8(encodeJson(*event.response)));
+        alert.setLossAside();
         clearAll();
         release.resetData(app.user);
         acceptedList.setAcceptedList(app.state);
         app.photo.refreashPhoto();
         grid.rebuildAfter(settleTime, [this] { profileView.closeProfileView(); });
     };
-    app.parse.getUsers(app.account, listingLimit, lifetime_.guard(onListed));
+    refresh.restart();
+    app.parse.getUsers(app.account, listingLimit, refresh.guard(onListed));
 }
 
 void MainScreen::showBanner()
@@ -197,6 +219,10 @@ void MainScreen::dispatchNotice(const ChannelNotice& notice)
 {
     using Kind = ChannelNotice::Kind;
     const SharedState& state = app.state;
+    // A guest's username is only what was last typed into an address field.
+    if (!state.isLoggedIn())
+        return;
+
     const bool asksMe = notice.first == state.INPUTNICKNAME;
     const bool answersMe = notice.second == state.INPUTNICKNAME;
     const UserRecord* asker = state.APPUSERDATA.withUsername(notice.second);

@@ -35,14 +35,15 @@ public:
     platform::Group& localGroup() const { return *group(); }
     const platform::Lifetime& lifetime() const { return lifetime_; }
 
-    /// Builds a panel above all that is open. It stands in its place until it is told to slide.
+    /// Builds a panel above all that is open, and takes the keys from any field beneath. It stands in its
+    /// place until it is told to slide.
     Panel& openPanel(const PanelOptions& options);
-
-    /// What panels are built with at this moment.
-    PanelKit panelKit() const { return {app.widget, sizes, release.look.panel, adHeight_}; }
 
     /// An empty group for an overlay that is no panel.
     platform::Group& addOverlay(platform::Group& parent, OverlayKind kind);
+
+    /// Removes an overlay when the member who is logged in now no longer is.
+    void closeWithAccount(platform::Group& overlay);
 
     /// Removes every overlay but the lasting ones at once, with the web page and the keyboard focus, and puts
     /// the top bar back in its place.
@@ -95,9 +96,11 @@ public:
     core::Value viewedUsername;
     Channels channels{app};
     AcceptedList acceptedList;
-    OwnProfile profile{app, release.damagedList};
+    OwnProfile profile{app, release.damagedList, [this](bool needsLogIn) { onProfileLost(needsLogIn); }};
     Mailbox mailbox{app, channels, [this] { refreshUnreadBadge(); }};
-    Account account{app, channels, {profile, mailbox, acceptedList}, release.accounts.rules};
+    Account account{app, channels, {profile, mailbox, acceptedList}, release.accounts.rules, [this] {
+                        onAccountChanged();
+                    }};
 
     PhotoGrid grid{*this};
     TopBar topBar{*this};
@@ -127,9 +130,14 @@ private:
     void readAdHeight();
     void dispatchNotice(const ChannelNotice& notice);
     void refreshUnreadBadge();
+    void onProfileLost(bool needsLogIn);
+    void onAccountChanged();
 
     std::vector<OpenOverlay> overlays;
+    std::vector<platform::Handle<platform::Group>> accountOverlays;
     double adHeight_ = 0;
+    /// Only the latest refresh counts.
+    platform::Lifetime refresh;
     platform::Lifetime lifetime_;
 };
 

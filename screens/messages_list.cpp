@@ -32,26 +32,31 @@ void MessagesList::refresh()
     if (displayFullMessageGroup || !inviteGroup)
         return;
 
-    inviteGroup.remove();
-    app.device.loop.after(reopening, settleTime, [this] {
-        displayMessages();
-        // A reply that is being written stays above the list.
-        screen.chat.toFront();
-    });
+    inviteView.remove();
+    inviteGroup->setVisible(false);
+    // Above the badge that has just risen, but beneath a reply that is being written.
+    inviteGroup->toFront();
+    screen.chat.toFront();
+    reopening.restart();
+    app.device.loop.after(reopening, settleTime,
+                          inviteGroup->lifetime().guard([this] { slideInWithMail(); }));
 }
 
 void MessagesList::displayMessages()
 {
-    reopening.restart();
-    inviteGroup.remove();
     inviteGroup = screen.openPanel(
         {.title = "Messages", .layout = release.look.messages, .blocksTouches = false, .onClose = [this] {
              slideOut(inviteGroup);
          }});
+    screen.closeWithAccount(*inviteGroup);
+    slideInWithMail();
+}
 
+void MessagesList::slideInWithMail()
+{
     // The rows keep the mail that they were made from, whatever arrives meanwhile.
     const QList<MailMessage> mail = screen.mailbox.mailMessages();
-    auto& inviteView = widget.newTableView(
+    inviteView = widget.newTableView(
         *inviteGroup,
         {.frame = release.messages.listFrame(*inviteGroup),
          .onRowRender = [this, mail](RowView& row) { messageRender(row, mail.at(row.index() - 1)); },
@@ -60,7 +65,8 @@ void MessagesList::displayMessages()
 
     const double tallestRow = inviteGroup->backing().bottom() - inviteGroup->titleLine().bottom();
     for (const MailMessage& message : mail)
-        inviteView.insertRow(plainRow(std::min((message.msgTxt ? 4.5 : 2.5) * sizes.iconSize, tallestRow)));
+        inviteView->insertRow(plainRow(std::min((message.msgTxt ? 4.5 : 2.5) * sizes.iconSize, tallestRow)));
+    inviteGroup->setVisible(true);
     inviteGroup->slideIn();
 }
 
@@ -96,12 +102,13 @@ void MessagesList::messageRender(RowView& row, const MailMessage& message)
 
 void MessagesList::displayFullMessage(const MailMessage& message)
 {
-    removeFullMessage();
+    displayFullMessageGroup.remove();
     Panel& panel = screen.openPanel({.layout = {PanelLayout::BelowTopBar, PanelLayout::Inset},
                                      .kind = release.messages.fullMessageKind,
                                      .fill = Qt::white,
                                      .onClose = [this] { closeFullMessage(); }});
     displayFullMessageGroup = panel;
+    screen.closeWithAccount(panel);
 
     auto& reply = screen.addRedButton(panel, "Reply", [this] { replyMessage(); });
     reply.place(anchor::bottom, {sizes.W / 2, panel.body().bottom() - sizes.panelMargin});

@@ -18,11 +18,9 @@ public:
     /// Lets an open list slide in again with the present mail, unless a message is open above it.
     void refresh();
 
-    /// Clearing the overlays may leave an open message; this does not.
-    void removeFullMessage() { displayFullMessageGroup.remove(); }
-
 private:
     void displayMessages();
+    void slideInWithMail();
     void messageRender(controls::RowView& row, const MailMessage& message);
     void displayFullMessage(const MailMessage& message);
     void closeFullMessage();
@@ -34,6 +32,7 @@ private:
     double textInset() const { return 2 * (sizes.iconSize + sizes.panelMargin); }
 
     platform::Handle<Panel> inviteGroup;
+    platform::Handle<controls::TableView> inviteView;
     platform::Handle<Panel> displayFullMessageGroup;
     core::Value senderUsername;
     platform::Lifetime reopening;

@@ -28,6 +28,7 @@ void PhotoSourcePopup::startPhotoSource(Callback onReturned)
                                      .titleSize = sizes.mediumfont,
                                      .onClose = [this] { handlePhotoSourceCancelEvent(); }});
     updateAgeGroup = panel;
+    screen.closeWithAccount(panel);
 
     const auto photoSourceTouch = [this, onReturned = std::move(onReturned)](int chosen) {
         getPhoto(chosen == 1 ? PhotoSource::Camera : PhotoSource::PhotoLibrary, onReturned);
@@ -53,8 +54,8 @@ void PhotoSourcePopup::getPhoto(PhotoSource source, const Callback& onReturned)
     }
 
     const auto onPhotoComplete = [this, onReturned](bool /*completed*/) {
-        if (updateAgeGroup)
-            updateAgeGroup->slideOutAfter(settleTime, [this] { screen.profile.uploadMainPhoto(); });
+        handlePhotoSourceCancelEvent();
+        screen.profile.uploadMainPhoto();
         onReturned();
     };
     app.device.media.getPhoto(app.account, source, screen.profile.mainPhotoPath(),

@@ -40,7 +40,9 @@ void ProfileEditor::updateProfile()
                                      .titleSize = sizes.mediumfont,
                                      .onClose = [this] { handleUpdateProfileCancelEvent(); }});
     updateprofileGroup = panel;
-    screen.addFormList(panel, {.titleInset = titleInset, .unopenedHeight = 1}, profileRows());
+    screen.closeWithAccount(panel);
+    profiletableView =
+        screen.addFormList(panel, {.titleInset = titleInset, .unopenedHeight = 1}, profileRows());
     panel.slideIn();
 }
 
@@ -48,7 +50,7 @@ std::vector<FormRow> ProfileEditor::profileRows()
 {
     const FormRow photo{.title = "Profile Picture",
                         .height = 0.15 * sizes.H,
-                        .onTap = [this](FormList& list) { choosePhoto(list); },
+                        .onTap = [this](FormList&) { choosePhoto(); },
                         .decorate = [this](RowView& row) { drawPhotoRow(row); }};
 
     FormRow name = textRow(screen, {"Display Name", &SharedState::INPUTDISPLAYNAME}, sizes.rowUnit);
@@ -119,10 +121,12 @@ void ProfileEditor::drawPhotoRow(RowView& row)
     addPhoto(row, photo, boxAt(anchor::right, {right, middle}, square(side)));
 }
 
-void ProfileEditor::choosePhoto(FormList& list)
+void ProfileEditor::choosePhoto()
 {
-    screen.photoSource.startPhotoSource(list.lifetime().guard(
-        [this, &list] { list.refillAfter(popupLeaveTime, release.editor.unfoldsAfterPhoto); }));
+    screen.photoSource.startPhotoSource([this] {
+        if (profiletableView)
+            profiletableView->refillAfter(popupLeaveTime, release.editor.unfoldsAfterPhoto);
+    });
 }
 
 void ProfileEditor::updateProfileSubmit()

@@ -22,11 +22,12 @@ private:
                      const QString& unit = {}) const;
     FormRow choiceRow(const QString& title, core::Global value, const QStringList& values) const;
     void drawPhotoRow(controls::RowView& row);
-    void choosePhoto(FormList& list);
+    void choosePhoto();
     void updateProfileSubmit();
     void handleUpdateProfileCancelEvent();
 
     platform::Handle<Panel> updateprofileGroup;
+    platform::Handle<FormList> profiletableView;
 };
 
 } // namespace screens

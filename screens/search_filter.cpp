@@ -48,8 +48,9 @@ void SearchFilter::openSearch()
     rows.insert(rows.begin(), {.title = "Filter",
                                .height = 2 * sizes.iconSize,
                                .decorate = [this](RowView& row) { drawSwitch(row); }});
-    screen.addFormList(panel, {.titleInset = 0.05 * sizes.W, .unopenedHeight = 0, .pressedColor = Qt::white},
-                       std::move(rows));
+    searchView = screen.addFormList(
+        panel, {.titleInset = 0.05 * sizes.W, .unopenedHeight = 0, .pressedColor = Qt::white},
+        std::move(rows));
     screen.onSearchOpened(panel);
     panel.slideIn();
 }
@@ -63,6 +64,10 @@ void SearchFilter::drawSwitch(RowView& row)
 
 void SearchFilter::handleSearchCancelEvent()
 {
+    // Nothing may be stored that the grid is not filtered by.
+    searchView->stopPolling();
+    app.device.keyboard.dropFocus();
+
     release.resetData(app.user);
     if (filterOn)
         applySearchFilter(state);

@@ -25,6 +25,7 @@ private:
     void handleSearchCancelEvent();
 
     platform::Handle<Panel> searchGroup;
+    platform::Handle<FormList> searchView;
     /// Off at every start.
     bool filterOn = false;
 };

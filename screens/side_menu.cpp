@@ -41,36 +41,45 @@ void SideMenu::open()
     setupGroup
         ->add<Rect>(QRectF(0, menu.top, sizes.menuPanelWidth, sizes.H - menu.top), release.look.panel.fill)
         .onTouch(blockTouchListener);
-
-    double centre = menu.firstItemCentre;
-    for (const MenuItem& item : menu.items(screen)) {
-        addItem(item, centre);
-        centre += menu.itemPitch;
-    }
+    refresh();
 
     setupGroup->setX(-sizes.W);
     setupGroup->transitionTo({.x = 0, .time = slideTime});
     pushAside(sizes.menuPanelWidth);
 }
 
+void SideMenu::refresh()
+{
+    if (!setupGroup)
+        return;
+
+    items.remove();
+    items = setupGroup->add<Group>();
+    double centre = release.menu.firstItemCentre;
+    for (const MenuItem& item : release.menu.items(screen)) {
+        addItem(item, centre);
+        centre += release.menu.itemPitch;
+    }
+}
+
 void SideMenu::addItem(const MenuItem& item, double centre)
 {
-    screen.addImageButton(*setupGroup, item.icon, sizes.iconSize, item.action)
+    screen.addImageButton(*items, item.icon, sizes.iconSize, item.action)
         .place(anchor::left, {iconInset, centre});
 
     const double labelLeft = 2 * iconInset + sizes.iconSize;
     widget
-        .newButton(*setupGroup, {.label = item.label,
-                                 .width = sizes.menuPanelWidth - labelLeft - iconInset,
-                                 .height = sizes.iconSize,
-                                 .fontSize = sizes.smallfont,
-                                 .labelColor = labelTextColor,
-                                 .labelAlign = Qt::AlignLeft,
-                                 .onRelease = item.action})
+        .newButton(*items, {.label = item.label,
+                            .width = sizes.menuPanelWidth - labelLeft - iconInset,
+                            .height = sizes.iconSize,
+                            .fontSize = sizes.smallfont,
+                            .labelColor = labelTextColor,
+                            .labelAlign = Qt::AlignLeft,
+                            .onRelease = item.action})
         .place(anchor::left, {labelLeft, centre});
 
     const QPointF start = release.menu.separatorStart + QPointF(0, centre);
-    setupGroup->add<Line>(start, sizes.menuPanelWidth - start.x(), release.menu.separator);
+    items->add<Line>(start, sizes.menuPanelWidth - start.x(), release.menu.separator);
 }
 
 void SideMenu::slideShut(Callback onShut)

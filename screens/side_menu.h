@@ -20,6 +20,9 @@ public:
     /// Slides the menu and the grid back, and calls back when the menu is gone.
     void slideShut(platform::Callback onShut = {});
 
+    /// Draws the items of an open menu as the release has them now.
+    void refresh();
+
     bool isShown() const { return static_cast<bool>(setupGroup); }
 
 private:
@@ -28,6 +31,7 @@ private:
     void pushAside(double x);
 
     platform::Handle<platform::Group> setupGroup;
+    platform::Handle<platform::Group> items;
 };
 
 } // namespace screens

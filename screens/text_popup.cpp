@@ -34,6 +34,7 @@ void TextPopup::startUpdateText(const TextEntry& entry, const Handle<FormList>& 
                           .size = QSizeF(sizes.menuwidth, (entry.isMultiline ? 8 : 3) * sizes.iconSize),
                           .titleSize = sizes.mediumfont});
     updateTextGroup = panel;
+    screen.closeWithAccount(panel);
     screen.addImageButton(panel, "images/Yes.png", sizes.largefont, [this] { handleUpdateTextCancelEvent(); })
         .place(anchor::right, {sizes.W - sizes.panelMargin, panel.titleLine().center().y()});
 

@@ -24,7 +24,7 @@ void SceneManager::changeScene(const QString& name, SceneEffect effect)
     const auto found = factories.find(name);
     if (found == factories.end())
         throw std::out_of_range("there is no scene " + name.toStdString());
-    if (std::exchange(isChanging, true))
+    if (std::exchange(isChanging_, true))
         return;
 
     if (effect == SceneEffect::None) {
@@ -57,7 +57,7 @@ void SceneManager::enter(const Factory& factory)
 void SceneManager::finishChange()
 {
     leaving.reset();
-    isChanging = false;
+    isChanging_ = false;
 }
 
 void SceneManager::clear()

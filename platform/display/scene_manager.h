@@ -42,6 +42,8 @@ public:
     /// Starts a change, unless one is running. Throws when the name is unknown.
     void changeScene(const QString& name, SceneEffect effect = SceneEffect::None);
 
+    bool isChanging() const { return isChanging_; }
+
     /// The scene that was made last, if any.
     Scene* current() const { return current_.get(); }
 
@@ -56,7 +58,7 @@ private:
     std::map<QString, Factory> factories;
     std::unique_ptr<Scene> leaving;
     std::unique_ptr<Scene> current_;
-    bool isChanging = false;
+    bool isChanging_ = false;
     Lifetime change;
 };
 

@@ -70,6 +70,14 @@ void Stage::touch(TouchPhase phase, QPointF position)
     });
 }
 
+void Stage::cancelTouchWithin(const DisplayObject& object)
+{
+    for (const DisplayObject* holder = focus.get(); holder; holder = holder->parent()) {
+        if (holder == &object)
+            return touch(TouchPhase::Cancelled, {});
+    }
+}
+
 void Stage::beginTouch(QPointF position)
 {
     // The end of the touch before this one may never have arrived.

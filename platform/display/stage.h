@@ -52,6 +52,9 @@ public:
     /// where the finger last was, whatever the position.
     void touch(TouchPhase phase, QPointF position);
 
+    /// Cancels the current touch, if an object or something inside it has it.
+    void cancelTouchWithin(const DisplayObject& object);
+
     /// The object that gets the rest of the current touch, wherever the finger goes.
     DisplayObject* touchFocus() const { return focus.get(); }
 

@@ -9,12 +9,12 @@ constexpr int invalidSessionCode = 209;
 /// The slowest connection over which a photo still gets through.
 constexpr qsizetype slowestUploadBytesPerSecond = 50'000;
 
+} // namespace
+
 bool refusesSession(const HttpReply& reply)
 {
     return reply.status >= 400 && reply.json().value_or(QJsonObject()).value("code") == invalidSessionCode;
 }
-
-} // namespace
 
 void BackendClient::send(const Lifetime& owner, BackendRequest request,
                          std::function<void(const HttpReply&)> onReply)

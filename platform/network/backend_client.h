@@ -31,6 +31,9 @@ struct BackendEvent {
     std::optional<QJsonObject> response;
 };
 
+/// Whether a request was refused because the backend no longer knows its session token.
+bool refusesSession(const HttpReply& reply);
+
 /// The backend's REST interface. Each call completes as a request of HttpClient does. After a log-in the
 /// client's own calls carry its session token, until the backend no longer knows that token: the call that
 /// finds this out is made again without.

@@ -52,7 +52,21 @@ FormList::FormList(Stage& stage, FormKit formKit, const QRectF& frame, FormStyle
                 .onRowRender = [this](RowView& view) { render(view); },
                 .onRowTouch = onRowChosen([this](RowView& view) { onChosen(view.id().toUInt()); })});
     insertRows(false);
-    loop().everyFrame(lifetime(), [this] { pollWheels(); });
+    loop().everyFrame(poll, lifetime().guard([this] { pollWheels(); }));
+}
+
+core::Value FormList::valueOf(const FormRow& row) const
+{
+    return row.value ? kit.state.*row.value : std::nullopt;
+}
+
+void FormList::reloadData()
+{
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        Entry& entry = entries[index];
+        if (const core::Value value = valueOf(*entry.row); std::exchange(entry.drawnValue, value) != value)
+            list->reloadRow(QString::number(index));
+    }
 }
 
 void FormList::insertRows(bool isUnfolded)
@@ -83,6 +97,7 @@ void FormList::render(RowView& view)
         return;
 
     Entry& entry = entries.at(view.id().toUInt());
+    entry.drawnValue = valueOf(*entry.row);
     if (!entry.isContent)
         drawTitleRow(view, *entry.row);
     else if (const auto* wheel = std::get_if<NumberWheel>(&entry.row->content))
@@ -98,7 +113,7 @@ void FormList::drawTitleRow(RowView& view, const FormRow& row)
     auto& title = view.add<Text>(bold(row.title, sizes.mediumfont, Qt::black));
     title.place(anchor::left, {style.titleInset, middle});
 
-    if (const core::Value value = row.value ? kit.state.*row.value : std::nullopt) {
+    if (const core::Value value = valueOf(row)) {
         const QString shown =
             withUnit(row.shownBytes ? firstBytes(*value, *row.shownBytes) : *value, row.unit);
         const double besideTitle = view.width() - title.frame().right() - 2 * sizes.panelMargin;
@@ -113,12 +128,7 @@ void FormList::drawTitleRow(RowView& view, const FormRow& row)
 void FormList::drawWheel(RowView& view, Entry& entry, const NumberWheel& wheel)
 {
     const QStringList labels = wheel.labels();
-    const core::SharedState& state = kit.state;
-    entry.wheelValue = state.*entry.row->value;
-    // A wheel stores the label that it opens on, which must not displace a value that is still on its way.
-    if (!entry.wheelValue && state.isLoggedIn() && !state.isOwnRecordKnown)
-        entry.wheelValue = wheel.noNumberLabel;
-    const int startIndex = std::max(1, static_cast<int>(labels.indexOf(entry.wheelValue.value_or(""))) + 1);
+    const int startIndex = std::max(1, static_cast<int>(labels.indexOf(entry.drawnValue.value_or(""))) + 1);
     entry.wheel = kit.widget.newPickerWheel(
         view, {.centre = {view.width() / 2, view.height() / 2},
                .columns = {{.labels = labels, .startIndex = startIndex, .width = kit.sizes.W / 2}},
@@ -129,14 +139,14 @@ void FormList::drawWheel(RowView& view, Entry& entry, const NumberWheel& wheel)
 void FormList::drawChoices(RowView& view, Entry& entry, const ChoiceList& choices)
 {
     const core::Global global = entry.row->value;
-    const auto valueOf = [&choices](const RowView& choice) {
+    const auto storedFor = [&choices](const RowView& choice) {
         return choices.firstUnsets && choice.index() == 1 ? std::nullopt : core::Value(choice.id());
     };
-    const auto render = [this, global, valueOf](RowView& choice) {
-        drawChoice(choice, choice.id(), kit.sizes.mediumfont, kit.state.*global == valueOf(choice));
+    const auto render = [this, global, storedFor](RowView& choice) {
+        drawChoice(choice, choice.id(), kit.sizes.mediumfont, kit.state.*global == storedFor(choice));
     };
-    const auto choose = [this, global, valueOf](RowView& choice) {
-        kit.stores.store(global, valueOf(choice));
+    const auto choose = [this, global, storedFor](RowView& choice) {
+        kit.stores.store(global, storedFor(choice));
         reloadData();
     };
 
@@ -176,7 +186,6 @@ void FormList::toggle(std::size_t index)
     const auto onInserted = refill.guard([this, &entry, opens] {
         entry.Expanded = opens;
         pickerwheel = false;
-        reloadData();
     });
     list->deleteRowsAtIndex(position, position, refill.guard([this, position, replacement, onInserted] {
         list->insertRowsAtIndex(position, {replacement}, {.onComplete = onInserted});
@@ -185,15 +194,21 @@ void FormList::toggle(std::size_t index)
 
 void FormList::pollWheels()
 {
-    for (Entry& entry : entries) {
+    reloadData();
+    const bool awaitsOwnRecord = kit.state.isLoggedIn() && !kit.state.isOwnRecordKnown;
+    for (const Entry& entry : entries) {
         const auto selection = entry.wheel ? entry.wheel->getValues().front() : std::nullopt;
-        if (!selection || selection->value == entry.wheelValue)
+        if (!selection || selection->value == entry.drawnValue)
             continue;
 
-        entry.wheelValue = selection->value;
+        // A wheel stores the label that it opens on, which must not displace a value that is on its way.
+        const auto& wheel = std::get<NumberWheel>(entry.row->content);
+        if (awaitsOwnRecord && !entry.drawnValue && selection->value == wheel.noNumberLabel)
+            continue;
+
         kit.stores.store(entry.row->value, selection->value);
-        if (const Callback& onTurned = std::get<NumberWheel>(entry.row->content).onTurned)
-            onTurned();
+        if (wheel.onTurned)
+            wheel.onTurned();
         reloadData();
     }
 }

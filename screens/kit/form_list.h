@@ -78,8 +78,12 @@ public:
     FormList(platform::Stage& stage, FormKit kit, const QRectF& frame, FormStyle style,
              std::vector<FormRow> rows);
 
-    /// Draws the rows in sight from the values as they are now.
-    void reloadData() { list->reloadData(); }
+    /// Draws the rows whose values have changed, as it does by itself in every frame. The others stay as
+    /// they are, so a wheel spins on.
+    void reloadData();
+
+    /// Takes no more turns of a wheel.
+    void stopPolling() { poll.end(); }
 
     /// Empties the list and fills it again after a delay, with the content rows closed or at full height.
     void refillAfter(platform::Duration delay, bool isUnfolded);
@@ -92,11 +96,10 @@ private:
         bool Expanded = false;
         platform::Handle<controls::TableView> choices;
         platform::Handle<controls::PickerWheel> wheel;
-        /// The value that the wheel was last in step with. A wheel far out of sight is not drawn again when
-        /// its value changes, and must not take that for a turn of its own.
-        core::Value wheelValue;
+        core::Value drawnValue;
     };
 
+    core::Value valueOf(const FormRow& row) const;
     void insertRows(bool isUnfolded);
     void render(controls::RowView& view);
     void drawTitleRow(controls::RowView& view, const FormRow& row);
@@ -115,6 +118,7 @@ private:
     bool pickerwheel = false;
     /// A refill drops the one before it, and a toggle that is under way.
     platform::Lifetime refill;
+    platform::Lifetime poll;
 };
 
 } // namespace screens

@@ -102,6 +102,10 @@ void Panel::addCloseButtons(const PanelKit& kit, const PanelOptions& options)
 
 void Panel::slideIn()
 {
+    if (isLeaving)
+        return;
+
+    cancelTransitions();
     setY(stage().size().height());
     transitionTo({.y = 0, .time = slideTime});
 }
@@ -110,6 +114,10 @@ void Panel::slideOut(Callback onGone)
 {
     if (std::exchange(isLeaving, true))
         return;
+
+    // The second half of a double click must not act again, even if the finger is down already.
+    add<Rect>(backing_, Qt::transparent).onTouch(blockTouchListener);
+    stage().cancelTouchWithin(*this);
 
     cancelTransitions();
     transitionTo(

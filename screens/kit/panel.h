@@ -94,9 +94,10 @@ public:
 
     const platform::Handle<platform::PushButton>& closeButton() const { return closeButton_; }
 
+    /// A panel that is already leaving ignores both slides, and its controls take no more touches.
     void slideIn();
 
-    /// Slides the panel out, removes it and calls back. A panel that is already leaving ignores this.
+    /// Slides the panel out, removes it and calls back.
     void slideOut(platform::Callback onGone = {});
     void slideOutAfter(platform::Duration delay, platform::Callback onGone = {});
 

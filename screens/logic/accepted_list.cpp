@@ -7,8 +7,7 @@ void AcceptedList::setAcceptedList(const core::SharedState& state)
     if (!state.INPUTNICKNAME)
         return;
 
-    clear();
-    for (const core::UserRecord& member : state.APPUSERDATA.results) {
+    for (const core::UserRecord& member : state.APPUSERDATA.everyone()) {
         const auto inviters = core::decodeNames(member.accepted);
         if (member.username && inviters && inviters->contains(*state.INPUTNICKNAME))
             add(*member.username);

@@ -2,12 +2,15 @@
 
 #include "core/shared_state.h"
 
+#include <QSet>
+
 namespace screens {
 
 /// The members with whom a workout invitation was accepted, and who can therefore be written to.
 class AcceptedList {
 public:
-    /// Rebuilds it from the listed members who accepted an invitation of the own member, if there is one.
+    /// Adds the listed members who accepted an invitation of the own member, if there is one. Nobody is
+    /// taken off, since the directory may be older than the latest acceptance.
     void setAcceptedList(const core::SharedState& state);
 
     void add(const QString& username) { usernames << username; }
@@ -15,7 +18,7 @@ public:
     bool contains(const core::Value& username) const { return username && usernames.contains(*username); }
 
 private:
-    QStringList usernames;
+    QSet<QString> usernames;
 };
 
 } // namespace screens

@@ -20,8 +20,13 @@ AccountReply judge(const QJsonObject& reply)
 
 } // namespace
 
-Account::Account(App& app, Channels& channels, Belongings belongings, AccountRules rules)
-    : app(app), state(app.state), channels(channels), belongings(belongings), rules(std::move(rules))
+Account::Account(App& app, Channels& channels, Belongings belongings, AccountRules rules, Callback onChange)
+    : app(app),
+      state(app.state),
+      channels(channels),
+      belongings(belongings),
+      rules(std::move(rules)),
+      onChange(std::move(onChange))
 {}
 
 void Account::setTypedAddress(const QString& address)
@@ -53,7 +58,7 @@ void Account::registerUser(const QString& password, Completion onDone)
         onDone(reply);
     };
     app.parse.send(
-        requests,
+        attemptFor(username),
         {.method = "POST", .path = {"users"}, .contentType = "application/json", .body = encodeJson(fields)},
         onReply);
 }
@@ -61,22 +66,27 @@ void Account::registerUser(const QString& password, Completion onDone)
 void Account::logIn(const QString& address, const QString& password, Completion onDone)
 {
     const QString username = toUsername(address);
-    const auto onLoginComplete = [this, username, onDone = std::move(onDone)](const BackendEvent& event) {
-        const QJsonObject body = event.response.value_or(QJsonObject());
+    const auto onLoginComplete = [this, username, unconfirmed = belongings.profile.unconfirmedUpdates(),
+                                  onDone = std::move(onDone)](const BackendEvent& event) {
+        QJsonObject body = event.response.value_or(QJsonObject());
         const AccountReply reply = judge(body);
         if (reply.outcome == AccountReply::Accepted) {
+            // The record may have been read before the member's last update got there.
+            const QJsonObject newer = unconfirmed.value(body["objectId"].toString());
+            for (const QString& name : newer.keys())
+                body[name] = newer[name];
             UserRecord own = UserRecord::fromJson(body).value();
             own.username = own.username.value_or(username);
             beginSession(own, textField(body, "sessionToken"));
             rules.updateListAfterLogin(app.user);
             belongings.acceptedList.setAcceptedList(state);
-            belongings.profile.updateUserInfo();
+            belongings.profile.updateUserInfo(OnFailure::KeepQuiet);
             channels.announce();
             belongings.mailbox.queryMailBox();
         }
         onDone(reply);
     };
-    app.parse.loginUser(requests, username, password, state.INPUTDEVICEID, onLoginComplete);
+    app.parse.loginUser(attemptFor(username), username, password, state.INPUTDEVICEID, onLoginComplete);
 }
 
 void Account::giveUpLogin()
@@ -88,7 +98,8 @@ void Account::giveUpLogin()
 
 void Account::requestPasswordReset(const QString& address, std::function<void(bool)> onDone)
 {
-    app.parse.requestPasswordReset(requests, toUsername(address),
+    const QString username = toUsername(address);
+    app.parse.requestPasswordReset(attemptFor(username), username,
                                    [onDone = std::move(onDone)](const BackendEvent& event) {
                                        onDone(event.status != 0 && event.status < firstServerError);
                                    });
@@ -96,10 +107,17 @@ void Account::requestPasswordReset(const QString& address, std::function<void(bo
 
 void Account::logOut()
 {
-    requests.restart();
+    attempt.restart();
     endSession();
     resetLocalProfile();
     app.stores.store(&SharedState::INPUTNICKNAME, std::nullopt);
+}
+
+const Lifetime& Account::attemptFor(const Value& username)
+{
+    if (std::exchange(attemptedUsername, username) != username)
+        attempt.restart();
+    return attempt;
 }
 
 void Account::resetLocalProfile()
@@ -114,25 +132,36 @@ void Account::resetLocalProfile()
 
 void Account::beginSession(const UserRecord& own, const Value& token)
 {
-    if (own.objectId != state.INPUTOBJECTID) {
-        app.account.restart();
-        resetLocalProfile();
-    }
+    attempt.restart();
     typedUsername.reset();
+    if (own.objectId == state.INPUTOBJECTID) {
+        // Whatever the member has entered on this account is newer than its record.
+        app.stores.storeToken(token);
+        if (!state.isOwnRecordKnown)
+            app.user.mergeOwnRecord(own);
+        return;
+    }
+
+    app.account.restart();
+    resetLocalProfile();
     // The objectId last: a kill before it leaves a member who is logged out, never one without a token.
     app.stores.storeToken(token);
     app.stores.storeProfile(own);
     app.stores.store(&SharedState::INPUTNICKNAME, own.username);
     app.stores.store(&SharedState::INPUTOBJECTID, own.objectId);
     state.isOwnRecordKnown = true;
+    onChange();
 }
 
 void Account::endSession()
 {
+    const bool wasLoggedIn = state.isLoggedIn();
     app.account.restart();
     app.parse.forgetSession();
     app.stores.store(&SharedState::INPUTOBJECTID, std::nullopt);
     app.stores.storeToken(std::nullopt);
+    if (wasLoggedIn)
+        onChange();
 }
 
 } // namespace screens

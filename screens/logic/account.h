@@ -22,7 +22,8 @@ struct AccountRules {
     std::function<void(core::MemberDirectory&)> updateListAfterLogin;
 };
 
-/// Registration, log-in, password reset and log-out, and what each does to the state of the app.
+/// Registration, log-in, password reset and log-out, and what each does to the state of the app. A request
+/// is not heard of again once a log-in has succeeded, or the member has gone on to another address.
 class Account {
 public:
     using Completion = std::function<void(const AccountReply&)>;
@@ -34,7 +35,9 @@ public:
         AcceptedList& acceptedList;
     };
 
-    Account(core::App& app, Channels& channels, Belongings belongings, AccountRules rules);
+    /// `onChange` is called when a member has logged in or out, or has made way for another.
+    Account(core::App& app, Channels& channels, Belongings belongings, AccountRules rules,
+            platform::Callback onChange);
 
     bool checkLoginStatus() const { return state.isLoggedIn(); }
 
@@ -55,6 +58,7 @@ public:
     void logOut();
 
 private:
+    const platform::Lifetime& attemptFor(const core::Value& username);
     void resetLocalProfile();
     void beginSession(const core::UserRecord& own, const core::Value& token);
     void endSession();
@@ -64,9 +68,12 @@ private:
     Channels& channels;
     Belongings belongings;
     AccountRules rules;
+    platform::Callback onChange;
     core::Value typedUsername;
-    /// Restarts at log-out, so that a late reply cannot log the member in again.
-    platform::Lifetime requests;
+    /// The requests for one username stand side by side: of a double click, either may be the one that
+    /// succeeds.
+    core::Value attemptedUsername;
+    platform::Lifetime attempt;
 };
 
 } // namespace screens

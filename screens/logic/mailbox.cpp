@@ -12,6 +12,11 @@ namespace {
 
 constexpr Duration noticeDelay = 5000ms;
 
+QString joined(const QString& earlier, const QString& later)
+{
+    return earlier.isEmpty() || later.isEmpty() ? earlier + later : earlier + '\n' + later;
+}
+
 } // namespace
 
 MailMessage MailMessage::fromJson(const QJsonObject& object)
@@ -42,35 +47,46 @@ void Mailbox::queryMailBox()
     if (!app.state.isLoggedIn())
         return;
 
-    app.parse.getObjects(app.account, *app.state.INPUTOBJECTID, listingLimit,
-                         lifetime.guard([this](const BackendEvent& event) {
-                             const QJsonValue results =
-                                 event.response.value_or(QJsonObject()).value("results");
-                             if (!results.isArray())
-                                 return;
-                             messages.clear();
-                             for (const QJsonValue entry : results.toArray()) {
-                                 if (entry.isObject())
-                                     messages << MailMessage::fromJson(entry.toObject());
-                             }
-                             onChange();
-                         }));
+    const auto onListed = [this, number = ++lastAsked](const BackendEvent& event) {
+        const QJsonValue results = event.response.value_or(QJsonObject()).value("results");
+        if (results.isArray() && number > lastTaken)
+            takeListing(number, results.toArray());
+    };
+    app.parse.getObjects(app.account, *app.state.INPUTOBJECTID, listingLimit, lifetime.guard(onListed));
+}
+
+void Mailbox::takeListing(int number, const QJsonArray& entries)
+{
+    lastTaken = number;
+    messages.clear();
+    for (const QJsonValue entry : entries) {
+        if (entry.isObject())
+            messages << MailMessage::fromJson(entry.toObject());
+    }
+    readMarks.removeIf([number](const auto& mark) { return mark.value() < number; });
+    applyReadMarks();
+}
+
+void Mailbox::applyReadMarks()
+{
+    for (MailMessage& message : messages) {
+        if (message.objectId && readMarks.contains(*message.objectId))
+            message.msgRead = true;
+    }
+    onChange();
 }
 
 void Mailbox::updateMailBox(const Value& objectId)
 {
-    const auto isUnread = [objectId](const MailMessage& message) {
+    const auto isUnread = [&objectId](const MailMessage& message) {
         return message.objectId == objectId && message.msgRead == false;
     };
     if (!app.state.isLoggedIn() || !isObjectId(objectId) || std::ranges::none_of(messages, isUnread))
         return;
 
-    const auto markRead = [this, isUnread](const BackendEvent&) {
-        for (MailMessage& message : messages) {
-            if (isUnread(message))
-                message.msgRead = true;
-        }
-        onChange();
+    const auto markRead = [this, objectId](const BackendEvent&) {
+        readMarks[*objectId] = lastAsked;
+        applyReadMarks();
     };
     app.parse.updateObject(app.account, *app.state.INPUTOBJECTID, *objectId, {{"msgRead", true}},
                            lifetime.guard(markRead));
@@ -92,11 +108,13 @@ void Mailbox::sendMessage(const UserRecord& recipient, const QString& text, Call
 {
     EventLoop& loop = app.device.loop;
     const QString recipientId = recipient.objectId;
-    const auto keepUnsent = app.account.guard([this, recipientId, text, onFailure = std::move(onFailure)] {
-        QString& kept = unsent[recipientId];
-        kept += (kept.isEmpty() ? "" : "\n") + text;
-        onFailure();
-    });
+    const auto keepUnsent = [this, recipientId, text, sender = app.state.INPUTOBJECTID,
+                             onFailure = std::move(onFailure)] {
+        if (app.state.INPUTOBJECTID == sender)
+            unsent[recipientId] = joined(unsent[recipientId], text);
+        if (!app.state.isAnotherLoggedIn(sender))
+            onFailure();
+    };
     const auto notify = [this, recipientId] {
         channels.send_a_message({ChannelNotice::Kind::NewMessage, recipientId});
     };
@@ -110,10 +128,19 @@ void Mailbox::sendMessage(const UserRecord& recipient, const QString& text, Call
                 });
 }
 
+QString Mailbox::resumeDraft(const QString& recipientId)
+{
+    QString& draft = drafts[recipientId];
+    draft = joined(unsent.take(recipientId), draft);
+    return draft;
+}
+
 void Mailbox::clear()
 {
     messages.clear();
+    readMarks.clear();
     unsent.clear();
+    drafts.clear();
     onChange();
 }
 

@@ -29,7 +29,7 @@ public:
     const QList<MailMessage>& mailMessages() const { return messages; }
     int unreadCount() const;
 
-    /// Lists the own mail. A failure changes nothing.
+    /// Lists the own mail. A failure changes nothing, and neither does a listing that a later one overtook.
     void queryMailBox();
 
     /// Marks a message read, if it is unread. It counts as read here whatever the backend answers.
@@ -42,18 +42,30 @@ public:
     /// Mails a member and, once that is stored, tells the member's copy. The text of a failure is kept.
     void sendMessage(const core::UserRecord& recipient, const QString& text, platform::Callback onFailure);
 
-    /// Hands over what could not be sent to a member.
-    QString takeUnsentText(const QString& recipientId) { return unsent.take(recipientId); }
+    /// Keeps what is being written to a member, for when its screen is taken away.
+    void setDraft(const QString& recipientId, const QString& text) { drafts[recipientId] = text; }
+
+    /// The draft for a member, which from now on begins with what could not be sent to them.
+    QString resumeDraft(const QString& recipientId);
 
     /// Forgets all that belongs to the account.
     void clear();
 
 private:
+    void takeListing(int number, const QJsonArray& entries);
+    void applyReadMarks();
+
     core::App& app;
     Channels& channels;
     platform::Callback onChange;
     QList<MailMessage> messages;
+    /// Listings are numbered as they are asked for.
+    int lastAsked = 0;
+    int lastTaken = 0;
+    /// For each message that was marked read, the last listing that may not know it yet.
+    QMap<QString, int> readMarks;
     QMap<QString, QString> unsent;
+    QMap<QString, QString> drafts;
     platform::Lifetime lifetime;
 };
 

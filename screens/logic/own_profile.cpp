@@ -9,15 +9,21 @@ using namespace platform;
 
 namespace {
 
+constexpr int ok = 200;
 constexpr int created = 201;
+
+bool isConfirmed(const HttpReply& reply)
+{
+    return reply.status == ok && textField(reply.json().value_or(QJsonObject()), "updatedAt");
+}
 
 } // namespace
 
-OwnProfile::OwnProfile(App& app, DamagedList damagedList)
-    : app(app), state(app.state), damagedList(damagedList)
+OwnProfile::OwnProfile(App& app, DamagedList damagedList, LossListener onLoss)
+    : app(app), state(app.state), damagedList(damagedList), onLoss(std::move(onLoss))
 {}
 
-void OwnProfile::updateUserInfo()
+void OwnProfile::updateUserInfo(OnFailure onFailure)
 {
     if (!state.isLoggedIn())
         return;
@@ -32,7 +38,19 @@ void OwnProfile::updateUserInfo()
         else
             setField(fields, field.name, field.kind == ProfileField::SparePhoto ? " " : value);
     }
-    putOwnRecord(fields);
+
+    // The reply outlasts the log-in, or logging out would pass a failure over in silence.
+    const QString objectId = state.INPUTOBJECTID.value();
+    unconfirmed[objectId] = fields;
+    putOwnRecord(lifetime, fields,
+                 [=, this, hasToken = state.INPUTTOKEN.has_value()](const HttpReply& reply) {
+                     if (isConfirmed(reply)) {
+                         if (unconfirmed.value(objectId) == fields)
+                             unconfirmed.remove(objectId);
+                     } else if (onFailure == OnFailure::Tell && !state.isAnotherLoggedIn(objectId)) {
+                         onLoss(!hasToken || refusesSession(reply));
+                     }
+                 });
 }
 
 void OwnProfile::sendHeldBackLists()
@@ -43,13 +61,18 @@ void OwnProfile::sendHeldBackLists()
 
 void OwnProfile::submit()
 {
-    isSubmitWaiting = isUploading;
+    const bool isSeenTo =
+        upload && upload->photo == mainPhoto() && (upload->isDone || upload->triesUnderWay > 0);
+    if (!isSeenTo)
+        uploadMainPhoto();
+    isSubmitWaiting = upload && !upload->isDone;
     updateUserInfo();
 }
 
-void OwnProfile::putOwnRecord(const QJsonObject& fields, std::function<void(const HttpReply&)> onReply)
+void OwnProfile::putOwnRecord(const Lifetime& owner, const QJsonObject& fields,
+                              std::function<void(const HttpReply&)> onReply)
 {
-    app.parse.send(app.account,
+    app.parse.send(owner,
                    {.method = "PUT",
                     .path = {"users", state.INPUTOBJECTID.value()},
                     .contentType = "application/json",
@@ -82,8 +105,6 @@ void OwnProfile::removeFavourite(const QString& username)
     // The empty array is what clears the list at the backend, since an unset value is not sent.
     app.stores.store(&SharedState::INPUTLIKED, encodeNames(*names));
     updateUserInfo();
-    if (names->isEmpty())
-        state.INPUTLIKED.reset();
 }
 
 QString OwnProfile::mainPhotoPath() const
@@ -91,37 +112,50 @@ QString OwnProfile::mainPhotoPath() const
     return app.device.directories.pathForFile(mainPhotoName, BaseDirectory::Temporary);
 }
 
+QByteArray OwnProfile::mainPhoto() const
+{
+    return readBytes(mainPhotoPath()).value_or("");
+}
+
 void OwnProfile::uploadMainPhoto()
 {
-    const QByteArray photo = readBytes(mainPhotoPath()).value_or("");
+    const QByteArray photo = mainPhoto();
     if (photo.isEmpty())
-        return;
+        return upload.reset();
 
-    upload.restart();
-    isUploading = true;
+    if (!upload || upload->photo != photo)
+        upload.emplace(photo);
+    ++upload->triesUnderWay;
     app.parse.send(
-        upload,
+        upload->replies,
         {.method = "POST", .path = {"files", "photo.jpg"}, .contentType = "image/jpeg", .body = photo},
-        app.account.guard([this](const HttpReply& reply) { onUploaded(reply); }));
+        [this](const HttpReply& reply) { onUploaded(reply); });
 }
 
 void OwnProfile::onUploaded(const HttpReply& reply)
 {
-    isUploading = false;
-    const bool resend = std::exchange(isSubmitWaiting, false);
+    --upload->triesUnderWay;
     const Value url = textField(reply.json().value_or(QJsonObject()), "url");
-    if (reply.status != created || !url)
-        return;
+    if (reply.status == created && url) {
+        upload->isDone = true;
+        state.INPUTPHOTO1 = url;
+        state.INPUTPHOTO1DATE = app.parse.timestamp();
+    }
 
-    state.INPUTPHOTO1 = url;
-    state.INPUTPHOTO1DATE = app.parse.timestamp();
-    if (resend)
+    const bool isDecided = upload->isDone || upload->triesUnderWay == 0;
+    if (!isDecided || !std::exchange(isSubmitWaiting, false))
+        return;
+    if (upload->isDone && state.isLoggedIn())
         updateUserInfo();
+    else
+        onLoss(false);
 }
 
 void OwnProfile::clear()
 {
-    isUploading = isSubmitWaiting = false;
+    upload.reset();
+    if (std::exchange(isSubmitWaiting, false))
+        onLoss(false);
     state.isOwnRecordKnown = false;
     app.stores.store(&SharedState::INPUTMAILID, std::nullopt);
     app.stores.storeProfile({});

@@ -10,22 +10,32 @@ constexpr auto mainPhotoName = "mainphoto.jpg";
 /// What becomes of a stored name list that does not decode, when a name is added to it.
 enum class DamagedList { Kept, Replaced };
 
-/// The own profile on its way to the backend. No failure is reported; the next update sends all of it again.
+/// The member hears of a failure only where it costs something that they did.
+enum class OnFailure { Tell, KeepQuiet };
+
+/// The own profile on its way to the backend. After a failure the values stay, and the next update sends all
+/// of them again.
 class OwnProfile {
 public:
-    OwnProfile(core::App& app, DamagedList damagedList);
+    /// Told that a change was not saved, and whether none will be until the member logs in again.
+    using LossListener = std::function<void(bool needsLogIn)>;
+
+    OwnProfile(core::App& app, DamagedList damagedList, LossListener onLoss);
 
     /// Sends every profile value that is set, when a member is logged in. The name lists are held back
     /// while the own record is not known.
-    void updateUserInfo();
+    void updateUserInfo(OnFailure onFailure = OnFailure::Tell);
     void sendHeldBackLists();
 
-    /// Sends the profile now and, if a photo is still being uploaded, once more with that photo.
+    /// Sends the profile now and, if the new photo has yet to be uploaded, once more with that photo.
     void submit();
 
+    /// The latest update of each account, by objectId, as long as the backend has not confirmed it.
+    const QHash<QString, QJsonObject>& unconfirmedUpdates() const { return unconfirmed; }
+
     /// Sends fields to the own record, with the session token and after those sent before.
-    void putOwnRecord(const QJsonObject& fields,
-                      std::function<void(const platform::HttpReply&)> onReply = {});
+    void putOwnRecord(const platform::Lifetime& owner, const QJsonObject& fields,
+                      std::function<void(const platform::HttpReply&)> onReply);
 
     /// Appends a name to a name list and sends the profile. False when that changes nothing. Only the list
     /// of members removed from view takes a name twice.
@@ -43,16 +53,28 @@ public:
     void clear();
 
 private:
+    /// All tries at uploading one photo, of which any may succeed.
+    struct Upload {
+        explicit Upload(QByteArray photo) : photo(std::move(photo)) {}
+
+        QByteArray photo;
+        int triesUnderWay = 0;
+        bool isDone = false;
+        platform::Lifetime replies;
+    };
+
+    QByteArray mainPhoto() const;
     void onUploaded(const platform::HttpReply& reply);
 
     core::App& app;
     core::SharedState& state;
     DamagedList damagedList;
+    LossListener onLoss;
+    QHash<QString, QJsonObject> unconfirmed;
     bool isListHeldBack = false;
-    bool isUploading = false;
+    std::optional<Upload> upload;
     bool isSubmitWaiting = false;
-    /// Only the latest upload counts.
-    platform::Lifetime upload;
+    platform::Lifetime lifetime;
 };
 
 } // namespace screens

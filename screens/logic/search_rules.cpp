@@ -33,14 +33,15 @@ std::optional<double> labelNumber(const Value& label)
 void applySearchFilter(SharedState& state)
 {
     const Value postcode = state.SEARCHPOSTCODE == "" ? std::nullopt : state.SEARCHPOSTCODE;
-    state.APPUSERDATA.results.removeIf([&](const UserRecord& member) {
+    UserDirectory& directory = state.APPUSERDATA;
+    for (const UserRecord& member : std::exchange(directory.results, {})) {
         const bool matches = equals(member.postcode, postcode) &&
                              liesWithin(member.height, state.SEARCHMINHEIGHT, state.SEARCHMAXHEIGHT) &&
                              liesWithin(member.weight, state.SEARCHMINWEIGHT, state.SEARCHMAXWEIGHT) &&
                              equals(member.gender, state.SEARCHGENDER) &&
                              equals(member.meet, state.SEARCHMEET);
-        return !matches;
-    });
+        (matches ? directory.results : directory.hiddenBySearch) << member;
+    }
 }
 
 } // namespace screens

@@ -7,7 +7,7 @@ namespace screens {
 /// A picker label as a number; nothing for an absent value or a label such as "None".
 std::optional<double> labelNumber(const core::Value& label);
 
-/// Keeps only the listed members who match every search value that is set.
+/// Hides the listed members who do not match every search value that is set.
 void applySearchFilter(core::SharedState& state);
 
 } // namespace screens

@@ -78,6 +78,13 @@ TEST_F(Directory, AnOwnRecordThatIsNotListedIsReadByItsId)
     EXPECT_EQ(record("ann")["liked"], names({"bob", "cat"}));
 }
 
+TEST_F(Directory, AUsernameAloneNeverBringsAnotherMembersProfileIntoTheAccount)
+{
+    addMember("ann", {{"age", "31"}});
+    answerDirectory({QJsonObject{{"objectId", "other"}, {"username", username("ann")}, {"age", "99"}}});
+    EXPECT_EQ(launchAs("ann").state().INPUTAGE, "31");
+}
+
 TEST_F(Directory, NoNameListIsSentUntilTheOwnRecordIsKnownAndNoneIsLost)
 {
     services.every("GET", "/1/users/").drop();

@@ -81,6 +81,102 @@ TEST_F(Release13, ABoundTurnedPastItsPartnerTakesItAlong)
     EXPECT_EQ(ann.saved("SEARCHMINHEIGHT"), "100");
 }
 
+TEST_F(Release13, ABoundThatIsTakenAlongShowsInARowThatWasScrolledAway)
+{
+    auto ann = launchAnn();
+    ann.app().stores.store(&core::SharedState::SEARCHMINHEIGHT, "102");
+    ann.app().stores.store(&core::SharedState::SEARCHMAXHEIGHT, "103");
+    ann.tap("images/Home_Search.png");
+    for (const char* row : {"Min. Weight (kg)", "Max. Height (cm)", "Min. Height (cm)"})
+        ann.tap(row);
+    ann.drag({10, 1100}, {0, -760}, 4s);
+    ann.tap("101");
+    ASSERT_EQ(ann.saved("SEARCHMINHEIGHT"), "101");
+
+    ann.drag({10, 250}, {0, 850}, 4s);
+    const QPointF value(600, ann.boundsOf("Min. Height (cm)").center().y());
+    const auto isThere = [&](const Sight& sight) { return sight.bounds.contains(value); };
+    EXPECT_THAT(ann.sights(), Contains(AllOf(Truly(isThere), Field(&Sight::name, "101"))));
+}
+
+TEST_F(Release13, NothingIsStoredOnceTheGridIsFiltered)
+{
+    auto ann = launchAnn();
+    ann.tap("images/Home_Search.png");
+    ann.tap("Min. Height (cm)");
+    ann.pauseAfterGesture = {};
+    const QPointF close = ann.boundsOf("X").center();
+    ann.drag(ann.boundsOf("100").center(), {0, -130}, 2s);
+    ann.press(close);
+    ann.release();
+    ann.wait(1s);
+    EXPECT_EQ(ann.saved("SEARCHMINHEIGHT"), "None");
+}
+
+TEST_F(Release13, AListThatHoldsMoreThanNamesKeepsItsNames)
+{
+    auto ann = launchAnn({{"liked", R"(["cat@gym.test",null])"}});
+    ann.tap("Bob");
+    ann.tap("images/Profile_Favourites.png");
+    ann.agree();
+    EXPECT_EQ(record("ann")["liked"], names({"cat", "bob"}));
+}
+
+TEST_F(Release13, NoKeysGoToAFieldBeneathAPanel)
+{
+    auto guest = launch(on("release13"));
+    guest.tap("images/Home_Search.png");
+    guest.tap("Gym Postcode");
+    guest.tap(guest.stage().bounds().center());
+    guest.type("2");
+    guest.tap("images/Home_Inbox.png");
+    guest.type("0");
+    EXPECT_EQ(guest.saved("SEARCHPOSTCODE"), "2");
+}
+
+TEST_F(Release13, AFailedLogInTakesTheAccountsScreensAlong)
+{
+    addMember("bob");
+    addMember("ann", {{"liked", names({"bob"})}});
+    addMail("bob", "ann", "Hello");
+    const QList<QStringList> ways{{"images/Home_Inbox.png"},
+                                  {"images/Home_Inbox.png", "Hello", "Reply"},
+                                  {"images/Home_Favourites.png"},
+                                  {"images/Home_Menu.png", "Update Profile"}};
+    for (const QStringList& taps : ways) {
+        SCOPED_TRACE(taps.last().toStdString());
+        auto ann = launchAs("ann", on("release13"));
+        services.next("GET", "/1/login").stall();
+        for (const char* button : {"images/Home_Menu.png", "Log In", "Log In", "X"})
+            ann.tap(button);
+        for (const QString& target : taps)
+            ann.tap(target);
+        services.release();
+        ann.wait(1s);
+        ann.agree();
+
+        EXPECT_TRUE(ann.sees("Forgot Password"));
+        ann.tap("X");
+        EXPECT_FALSE(ann.sees("X"));
+    }
+}
+
+TEST_F(Release13, LoggingInAgainKeepsWhatWasEnteredMeanwhile)
+{
+    auto ann = launchAnn({{"liked", "[]"}});
+    services.next("GET", "/1/login").stallReply();
+    ann.openMenu();
+    ann.tap("Log In");
+    ann.enterAccount(username("ann"));
+    for (const char* button : {"Log In", "X", "Bob", "images/Profile_Favourites.png", "images/Yes.png"})
+        ann.tap(button);
+
+    services.release();
+    ann.wait(1s);
+    EXPECT_TRUE(ann.sees("You have logged into Quorvane!"));
+    EXPECT_EQ(record("ann")["liked"], names({"bob"}));
+}
+
 TEST_F(Release13, PhotosAreFoundUnderEitherNameThePngFirst)
 {
     auto ann = launchAnn();

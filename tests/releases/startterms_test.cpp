@@ -38,6 +38,19 @@ TEST_F(StartTerms, HandsOverWithoutABannerWhenAdsAreOff)
     EXPECT_THAT(copy.visibleTexts(), ElementsAre("Bob"));
 }
 
+TEST_F(StartTerms, HandsOverWhenTheTermsAreAcceptedWhileTheySlideIn)
+{
+    addMember("bob");
+    auto copy = launch(on("startterms", {.termsAccepted = false, .waitsForScene = false}));
+    for (int steps = 0; steps < 1000 && !copy.sees("images/Yes.png"); ++steps)
+        copy.wait(10ms);
+    ASSERT_GT(copy.screen().localGroup().y(), 0);
+    copy.press(copy.find("images/Yes.png").bounds.center());
+    copy.release();
+    copy.wait(6s);
+    EXPECT_THAT(copy.visibleTexts(), ElementsAre("Bob", "Advertisement"));
+}
+
 TEST_F(StartTerms, StaysEmptyWhenTheTermsWereAcceptedBefore)
 {
     const auto copy = launch(on("startterms"));

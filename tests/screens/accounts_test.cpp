@@ -15,10 +15,11 @@ struct Accounts : AppTest {
         guest.tap(button);
     }
 
-    static void logOut(AppDriver& member)
+    static void addFavourite(AppDriver& member, const QString& displayName)
     {
-        member.openMenu();
-        member.tap("Log Out");
+        member.tap(displayName);
+        member.tap("images/Profile_Favourites.png");
+        member.agree();
     }
 
     static bool leaks(const AppDriver& copy, const QString& secret)
@@ -41,6 +42,7 @@ TEST_F(Accounts, RegisteringLogsInWithAnEmptyProfileAndKeepsNoSecretInTheClear)
     ann.tap("Create Account");
     ann.tap("Password");
     ann.type(password);
+    EXPECT_TRUE(ann.sees(QString(password.size(), u'•')));
     ann.tap("Create Account");
 
     EXPECT_TRUE(ann.sees("You're now a registered user of Quorvane!"));
@@ -211,7 +213,7 @@ TEST_F(Accounts, LoggingOutForgetsTheTokenTheProfileAndTheMail)
     EXPECT_TRUE(ann.sees("1"));
     writeBytes(ann.device().directories.temporary + "/mainphoto.jpg", jpeg({8, 8}));
 
-    logOut(ann);
+    ann.logOut();
     EXPECT_FALSE(ann.sees("1"));
     EXPECT_THAT(host.keyring.entries, IsEmpty());
     for (const char* key : {"INPUTOBJECTID", "INPUTNICKNAME", "INPUTAGE"})
@@ -228,23 +230,160 @@ TEST_F(Accounts, ALateReplyToThePreviousAccountChangesNothing)
     addMember("ann");
     addMember("bob");
     addMail("bob", "ann", "For Ann alone");
-    services.next("GET", "/1/classes/").stallReply();
+    for (int listings = 0; listings < 2; ++listings)
+        services.next("GET", "/1/classes/").stallReply();
     services.next("POST", "/1/files/").stallReply();
     auto copy = launchAs("ann");
+    publishNotice("NEWMSG:" + idOf("ann") + ':');
     copy.openEditor();
     copy.tap("Profile Picture");
     copy.tap("Select Existing Photo");
     chooseLibraryPhoto();
     copy.tap("CLOSE");
-    copy.tap("Log Out");
-    copy.logIn("bob");
+    copy.logOut();
 
-    ASSERT_EQ(services.stalledCount(), 2);
+    ASSERT_EQ(services.stalledCount(), 3);
+    services.release();
+    copy.wait(1s);
+    EXPECT_FALSE(copy.sees("1"));
+
+    copy.logIn("bob");
     services.releaseAll();
     copy.wait(1s);
     EXPECT_EQ(copy.state().INPUTPHOTO1, photoUrl());
     copy.tap("images/Home_Inbox.png");
     EXPECT_TRUE(copy.sees("You haven't received any messages ."));
+}
+
+TEST_F(Accounts, ADoubleClickOnCreateAccountEndsLoggedInWhicheverReplyComesFirst)
+{
+    enum Order { SuccessFirst, RefusalFirst, SuccessBetweenTheClicks };
+    for (const Order order : {SuccessFirst, RefusalFirst, SuccessBetweenTheClicks}) {
+        SCOPED_TRACE(order);
+        const QString name = "new" + QString::number(order);
+        auto copy = launch();
+        openFromPrompt(copy, "Create Account");
+        copy.enterAccount(username(name));
+        const QPointF button = copy.boundsOf("images/redbutton.png").center();
+        services.every("POST", "/1/users").stallReply();
+        if (order == SuccessBetweenTheClicks) {
+            copy.tap(button);
+            copy.press(button);
+            services.release();
+            copy.wait({});
+            copy.release();
+            copy.wait({});
+        } else {
+            copy.doubleClick(button);
+            services.release(order == SuccessFirst ? 0 : 1);
+            copy.wait(100ms);
+        }
+        services.clearFaults();
+        services.releaseAll();
+        copy.wait(1s);
+
+        EXPECT_TRUE(copy.sees("You're now a registered user of Quorvane!"));
+        EXPECT_EQ(copy.saved("INPUTOBJECTID"), idOf(name));
+        EXPECT_TRUE(copy.state().REGISTERED);
+    }
+}
+
+TEST_F(Accounts, ALateReplyNeverDisturbsALaterLogIn)
+{
+    addMember("ann");
+    addMember("bob");
+    addMember("cat");
+    const struct {
+        QString screen;
+        QString name;
+        QString secret;
+        QString button;
+        bool timesOut = false;
+    } abandoned[] = {{"Log In", "ann", password, "Log In", true},
+                     {"Log In", "ann", password, "Log In"},
+                     {"Log In", "ann", "wrong", "Log In"},
+                     {"Log In", "bob", password, "Log In"},
+                     {"Log In", "ann", "", "Forgot Password"},
+                     {"Create Account", "ann", password, "Create Account"},
+                     {"Create Account", "new", password, "Create Account"}};
+    for (const auto& [screen, name, secret, button, timesOut] : abandoned) {
+        SCOPED_TRACE(QStringList({button, name, secret}).join(' ').toStdString());
+        auto ann = launch();
+        openFromPrompt(ann, screen);
+        ann.enterAccount(username(name), secret);
+        services.next({}, "/1/").stallReply();
+        ann.tap(button);
+        ann.tap("CLOSE");
+        ann.logIn("ann");
+        addFavourite(ann, "Cat");
+
+        if (timesOut)
+            ann.wait(30s);
+        services.releaseAll();
+        ann.wait(1s);
+        ASSERT_FALSE(ann.sees("images/Yes.png"));
+        EXPECT_EQ(ann.saved("INPUTOBJECTID"), idOf("ann"));
+        EXPECT_EQ(record("ann")["liked"], names({"cat"}));
+
+        ann.tap("images/Home_Back.png");
+        ann.tap("images/Home_Favourites.png");
+        ann.swipeLeft("Cat");
+    }
+}
+
+TEST_F(Accounts, OfTwoLogInsUnderWayTheLaterAddressCounts)
+{
+    addMember("ann");
+    addMember("bob");
+    auto copy = launch();
+    services.every("GET", "/1/login").stallReply();
+    for (const char* name : {"ann", "bob"}) {
+        openFromPrompt(copy, "Log In");
+        copy.enterAccount(username(name));
+        copy.tap("Log In");
+        copy.tap("CLOSE");
+    }
+
+    services.release();
+    copy.wait(1s);
+    EXPECT_FALSE(copy.state().isLoggedIn());
+    services.release();
+    copy.wait(1s);
+    EXPECT_EQ(copy.saved("INPUTOBJECTID"), idOf("bob"));
+}
+
+TEST_F(Accounts, LoggingOutAndInDoesNotUndoAnUpdateThatIsOnItsWay)
+{
+    addMember("ann", {{"liked", "[]"}});
+    addMember("bob");
+    auto ann = launchAs("ann");
+    services.next("PUT", "/1/users/").stall();
+    addFavourite(ann, "Bob");
+    ann.tap("images/Home_Back.png");
+    ann.logOut();
+    ann.logIn("bob");
+    EXPECT_FALSE(ann.state().INPUTLIKED);
+    ann.logOut();
+    ann.logIn("ann");
+
+    services.release();
+    ann.wait(1s);
+    EXPECT_EQ(record("ann")["liked"], names({"bob"}));
+    EXPECT_EQ(ann.state().INPUTLIKED, names({"bob"}));
+}
+
+TEST_F(Accounts, TheMenuBeneathANewMembersEditorOffersLogOut)
+{
+    auto ann = launch();
+    ann.openMenu();
+    ann.tap("Log In");
+    ann.tap("Create Account");
+    ann.enterAccount(username("ann"));
+    ann.tap("Create Account");
+    ann.agree();
+    ann.tap("CLOSE");
+
+    EXPECT_THAT(ann.visibleTexts(), AllOf(Contains("Log Out"), Not(Contains("Log In"))));
 }
 
 } // namespace

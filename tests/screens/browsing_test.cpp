@@ -244,6 +244,23 @@ TEST_F(Flagging, AGuestReportsTheTickedReasonsInTheirOrder)
     EXPECT_THAT(guest.visibleTexts(), ElementsAre("Bob", "Advertisement"));
 }
 
+TEST_F(Flagging, AScreenThatIsLeavingTakesNoSecondClick)
+{
+    addMember("bob");
+    auto guest = launch({.device = "ipad"});
+    guest.tap("Bob");
+    guest.tap("images/FlagUser.png");
+    guest.agree();
+    guest.scrollTo("Submit");
+    guest.pauseAfterGesture = {};
+    guest.tap("Submit");
+    guest.press(guest.boundsOf("Submit").center());
+    guest.release();
+    guest.wait(1s);
+
+    EXPECT_THAT(services.objects("FlagUser"), SizeIs(1));
+}
+
 TEST_F(Flagging, AReportThatIsLostIsSaidToBe)
 {
     addMember("bob");
@@ -282,6 +299,21 @@ TEST_F(Favourites, SwipingARowRemovesItAtTheBackendToo)
     EXPECT_EQ(ann.saved("INPUTLIKED"), "[]");
     ann.tap("images/Home_Favourites.png");
     EXPECT_TRUE(ann.sees("You haven't added any favourites yet."));
+}
+
+TEST_F(Favourites, TheEmptiedListIsSentAgainWhenItWasLost)
+{
+    auto ann = launchWith({"bob"});
+    ann.tap("images/Home_Favourites.png");
+    services.next("PUT", "/1/users/").fail(500);
+    ann.swipeLeft("Bob");
+    EXPECT_TRUE(ann.sees("Your profile could not be saved."));
+    ann.agree();
+
+    ann.tap("Cat");
+    ann.tap("images/Profile_InviteToWorkout.png");
+    ann.agree();
+    EXPECT_EQ(record("ann")["liked"], "[]");
 }
 
 TEST_F(Favourites, ATapOpensTheProfileOfOneWhoIsListed)

@@ -18,6 +18,22 @@ struct Editor : AppTest {
         member.scrollTo("Submit");
         member.tap("Submit");
     }
+
+    void pickPhoto(AppDriver& member, QColor color)
+    {
+        member.tap("Profile Picture");
+        member.tap("Select Existing Photo");
+        chooseLibraryPhoto(color);
+    }
+
+    /// Whether Ann's record names the photo that her editor shows.
+    bool recordHasNewPhoto(const AppDriver& ann)
+    {
+        return services.photoAt(record("ann")["photo1"].toString()) ==
+               readBytes(ann.device().directories.temporary + "/mainphoto.jpg").value();
+    }
+
+    const QString notSaved = "Your profile could not be saved.";
 };
 
 TEST_F(Editor, EveryRowIsStoredAtOnceAndSentOnSubmit)
@@ -175,12 +191,158 @@ TEST_F(Editor, AnUploadCountsOnlyWhenItIsCreated)
     auto ann = launchAnn();
     ann.openEditor();
     services.next("POST", "/1/files").answer(R"({"url":"https://elsewhere.example/a.jpg"})", 200);
-    ann.tap("Profile Picture");
-    ann.tap("Select Existing Photo");
-    chooseLibraryPhoto();
+    pickPhoto(ann, Qt::red);
 
     EXPECT_EQ(ann.state().INPUTPHOTO1, photoUrl());
     EXPECT_FALSE(ann.sees("images/Yes.png"));
+}
+
+TEST_F(Editor, AnUpdateThatIsNotConfirmedIsSaidToBeLostAndGoesWithTheNext)
+{
+    auto ann = launchAnn({{"meet", "Male"}});
+    ann.openEditor();
+    ann.fillIn("Display Name", "Annie");
+    const struct {
+        QByteArray body;
+        int status;
+        QString message;
+    } replies[] = {{R"({"error":"The service failed."})", 500, notSaved},
+                   {"", 0, notSaved},
+                   {"<html>", 200, notSaved},
+                   {R"({"code":209,"error":"Invalid session token"})", 400,
+                    notSaved + " Please log out and log in again."}};
+    for (const auto& [body, status, message] : replies) {
+        services.every("PUT", "/1/users/").answer(body, status);
+        submit(ann);
+        EXPECT_TRUE(ann.sees(message)) << status;
+        ann.agree();
+        services.clearFaults();
+        ann.tap("Update Profile");
+    }
+
+    ann.tap("CLOSE");
+    ann.logOut();
+    ann.logIn("ann");
+    EXPECT_EQ(record("ann")["displayname"], "Annie");
+}
+
+TEST_F(Editor, NewsOfALossOutlastsOtherAlertsAndARefreshButALogInsOwnUpdateBringsNone)
+{
+    addMember("ann", {{"meet", "Male"}});
+    auto ann = launch();
+    services.every("PUT", "/1/users/").fail(500);
+    services.next("GET", "/1/users").stallReply();
+    ann.logIn("ann");
+    EXPECT_FALSE(ann.sees(notSaved));
+
+    ann.tap("Update Profile");
+    submit(ann);
+    services.release();
+    ann.wait(1s);
+    EXPECT_TRUE(ann.sees(notSaved));
+
+    publishNotice("INVITE:ann@gym.test:stranger@gym.test");
+    ann.decline();
+    EXPECT_TRUE(ann.sees(notSaved));
+    ann.agree();
+    EXPECT_FALSE(ann.sees(notSaved));
+}
+
+TEST_F(Editor, SubmitUploadsThePhotoThatIsShownOrSaysThatItCannot)
+{
+    std::shared_ptr<QTemporaryDir> folder;
+    {
+        auto ann = launchAnn({{"meet", "Male"}, {"photo1", QJsonValue::Null}});
+        folder = ann.folder();
+        ann.openEditor();
+        pickPhoto(ann, Qt::red);
+    }
+    auto ann = launch({.folder = folder});
+    ann.openEditor();
+    submit(ann);
+    EXPECT_TRUE(recordHasNewPhoto(ann)) << "after a restart";
+
+    services.every("POST", "/1/files").fail(500);
+    ann.tap("Update Profile");
+    pickPhoto(ann, Qt::blue);
+    submit(ann);
+    ASSERT_TRUE(ann.sees(notSaved));
+    ann.agree();
+
+    services.clearFaults();
+    services.clearLog();
+    for (int times = 0; times < 2; ++times) {
+        ann.tap("Update Profile");
+        submit(ann);
+    }
+    EXPECT_TRUE(recordHasNewPhoto(ann)) << "after a failed upload";
+    EXPECT_THAT(services.requests("POST", "/1/files"), SizeIs(1));
+
+    services.every("POST", "/1/files").stall();
+    ann.tap("Update Profile");
+    pickPhoto(ann, Qt::green);
+    submit(ann);
+    ann.logOut();
+    EXPECT_TRUE(ann.sees(notSaved)) << "when the log-out cuts it short";
+}
+
+TEST_F(Editor, NeitherARefreshNorACancelledChoiceCostsThePhoto)
+{
+    addMember("ann", {{"meet", "Male"}, {"photo1", QJsonValue::Null}});
+    auto ann = launch();
+    services.next("GET", "/1/users").stallReply();
+    ann.logIn("ann");
+    ann.tap("Update Profile");
+    ann.tap("Profile Picture");
+    ann.tap("Select Existing Photo");
+    services.release();
+    ann.wait(1s);
+    chooseLibraryPhoto();
+    ann.openEditor();
+    submit(ann);
+    EXPECT_TRUE(recordHasNewPhoto(ann)) << "after a refresh";
+
+    services.next("POST", "/1/files").stallReply();
+    services.every("POST", "/1/files").fail(500);
+    ann.tap("Update Profile");
+    pickPhoto(ann, Qt::red);
+    ann.tap("Profile Picture");
+    ann.tap("Select Existing Photo");
+    host.photoSources.cancel();
+    ann.wait(1s);
+    services.release();
+    submit(ann);
+    EXPECT_TRUE(recordHasNewPhoto(ann)) << "after a cancelled choice";
+    EXPECT_FALSE(ann.sees(notSaved));
+}
+
+TEST_F(Editor, ShowsTheOwnRecordWhenThatArrivesLate)
+{
+    answerDirectory({});
+    services.next("GET", "/1/users/").stallReply();
+    auto ann = launchAnn({{"age", "31"}});
+    ann.openEditor();
+    ann.tap("Age");
+    services.release();
+    ann.wait(1s);
+
+    EXPECT_THAT(ann.visibleTexts(), IsSupersetOf({"Ann", "30", "31", "32"}));
+    EXPECT_EQ(ann.saved("INPUTAGE"), "31");
+}
+
+TEST_F(Editor, AWheelSpinsOnWhileAnotherRowOpens)
+{
+    auto ann = launchAnn({{"age", "25"}});
+    ann.openEditor();
+    ann.tap("Age");
+    ann.pauseAfterGesture = {};
+    ann.drag(ann.boundsOf("26").center(), {0, -200}, 60ms);
+    ann.tap("Gender");
+    ASSERT_EQ(ann.saved("INPUTAGE"), "25");
+    ann.wait(5s);
+
+    EXPECT_TRUE(ann.sees("Female"));
+    EXPECT_GT(ann.saved("INPUTAGE").value().toInt(), 27);
 }
 
 } // namespace

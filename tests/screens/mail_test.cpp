@@ -85,9 +85,48 @@ TEST_F(Notices, NeitherAFloodOfChatsNorAStrangeNameHidesAnInvitation)
     EXPECT_TRUE(ann.sees("Close this? invited you to workout."));
 }
 
+TEST_F(Notices, AGuestWhoTypedAMembersAddressGetsNoneOfThem)
+{
+    auto guest = launch();
+    guest.tap("images/Home_Inbox.png");
+    guest.tap("Log In");
+    guest.enterAccount(username("ann"));
+    guest.tap("CLOSE");
+    const QStringList before = guest.visibleTexts();
+
+    for (const char* text :
+         {"INVITE:ann@gym.test:bob@gym.test", "CHAT:ann@gym.test:bob@gym.test",
+          "CHATACCEPT:bob@gym.test:ann@gym.test", "INVITEACCEPT:cat@gym.test:ann@gym.test"}) {
+        publishNotice(text);
+        ASSERT_EQ(guest.visibleTexts(), before) << text;
+    }
+    guest.tap("Cat");
+    EXPECT_TRUE(guest.sees("images/gChat.png"));
+}
+
+TEST_F(Notices, AnInvitationAcceptedDuringTheRefreshKeepsItsChatButton)
+{
+    addMember("dan");
+    auto ann = launch();
+    services.next("GET", "/1/users").stallReply();
+    ann.logIn("ann");
+    publishNotice("INVITEACCEPT:dan@gym.test:ann@gym.test");
+    publishNotice("INVITE:ann@gym.test:cat@gym.test");
+    ann.agree();
+    services.release();
+    ann.wait(1s);
+
+    for (const char* name : {"Cat", "Dan"}) {
+        ann.tap(name);
+        EXPECT_TRUE(ann.sees("images/Chat.png")) << name;
+        ann.tap("images/Home_Back.png");
+    }
+}
+
 TEST_F(Mail, OnlyAMemberWhoAcceptedCanBeWrittenTo)
 {
     auto ann = launchAs("ann");
+    publishNotice("INVITEACCEPT:cat@gym.test:bob@gym.test");
     ann.tap("Cat");
     ann.tap("images/gChat.png");
     EXPECT_TRUE(ann.sees("User hasn't accepted invite request."));
@@ -117,6 +156,90 @@ TEST_F(Mail, AMessageThatIsLostIsSaidToBeAndKept)
     ann.type("?");
     ann.tap("SEND");
     EXPECT_EQ(services.objects(idOf("bob")).value(0)["msgTxt"], "See you at six?");
+}
+
+TEST_F(Mail, AMessageBeingWrittenComesBackUntilItIsSentOrClosed)
+{
+    auto ann = launch();
+    services.next("GET", "/1/users").stallReply();
+    ann.logIn("ann");
+    ann.tap("Close Menu");
+    writeToBob(ann);
+    ann.type("Rescued");
+    services.next("POST", "/1/classes/").fail(500);
+    ann.tap("SEND");
+    ann.agree();
+
+    const std::function<void()> interruptions[] = {
+        [&] { services.release(); },
+        [&] { publishNotice("CHATACCEPT:cat@gym.test:ann@gym.test"), ann.tap("CLOSE"); },
+        [&] { ann.tap("images/Home_Search.png"), ann.tap("CLOSE"); }};
+    QString text = "Rescued";
+    writeToBob(ann);
+    for (const auto& interrupt : interruptions) {
+        interrupt();
+        ann.wait(1s);
+        writeToBob(ann);
+        ASSERT_TRUE(ann.sees(text));
+        ann.type("!");
+        text += '!';
+    }
+
+    for (const char* end : {"CLOSE", "SEND"}) {
+        ann.tap(end);
+        writeToBob(ann);
+        EXPECT_EQ(ann.device().keyboard.focus()->text(), "") << end;
+        ann.type("More");
+    }
+}
+
+TEST_F(Mail, WhatWasNotSentIsNotOfferedToTheNextAccount)
+{
+    addMember("dan", {{"accepted", names({"ann", "cat"})}});
+    auto copy = launchAs("ann");
+    const auto writeToDan = [&] {
+        copy.tap("Dan");
+        copy.tap("images/Chat.png");
+        copy.agree();
+    };
+    services.every("POST", "/1/classes/").stall();
+    for (const char* text : {"Lost early", "Lost late"}) {
+        writeToDan();
+        copy.type(text);
+        copy.tap("SEND");
+        copy.wait(15s);
+    }
+    copy.agree();
+    writeToDan();
+    copy.logOut();
+    copy.logIn("cat");
+    copy.wait(30s);
+
+    writeToDan();
+    EXPECT_EQ(copy.device().keyboard.focus()->text(), "");
+}
+
+TEST_F(Mail, AnOlderListingNeitherReplacesANewerOneNorMakesMailUnread)
+{
+    auto ann = launchAs("ann");
+    const auto deliver = [&](const QString& text, bool isListedLate) {
+        if (isListedLate)
+            services.next("GET", "/1/classes/").stallReply();
+        addMail("bob", "ann", text);
+        publishNotice("NEWMSG:" + idOf("ann") + ':');
+    };
+    deliver("First", true);
+    deliver("Second", false);
+    services.release();
+    ann.wait(1s);
+    ASSERT_TRUE(ann.sees("2"));
+
+    deliver("Third", true);
+    ann.tap("images/Home_Inbox.png");
+    ann.tap("First");
+    services.release();
+    ann.wait(1s);
+    EXPECT_TRUE(ann.sees("2"));
 }
 
 TEST_F(Mail, TheNoticeWaitsForASlowStore)

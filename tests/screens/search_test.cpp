@@ -108,4 +108,33 @@ TEST_F(Search, ItsPopupGoesWithItAndTheGridReturnsEvenWhenItIsClearedOnItsWayOut
     EXPECT_THAT(guest.visibleTexts(), ElementsAre("Ann", "Bob", "Cat"));
 }
 
+TEST_F(Search, NarrowsTheGridAlone)
+{
+    addMember("dan", {{"liked", names({"bob"})}});
+    addMail("bob", "dan", "Hello");
+    auto dan = launchAs("dan", {.hasAds = false});
+    dan.tap("images/Home_Search.png");
+    dan.fillIn("Gym Postcode", "3000");
+    dan.flipFilter();
+    dan.tap("CLOSE");
+
+    publishNotice("INVITE:dan@gym.test:bob@gym.test");
+    EXPECT_TRUE(dan.sees("Bob invited you to workout."));
+    dan.decline();
+    dan.tap("images/Home_Inbox.png");
+    dan.tap("Hello");
+    dan.tap("Reply");
+    dan.tap("SEND");
+    EXPECT_THAT(services.objects(idOf("bob")), SizeIs(1));
+    dan.tap("CLOSE");
+
+    dan.tap("images/Home_Favourites.png");
+    dan.tap("Bob");
+    dan.tap("images/Profile_Trash.png");
+    dan.agree();
+    EXPECT_THAT(dan.visibleTexts(), ElementsAre("Ann"));
+    dan.tap("images/Home_Favourites.png");
+    EXPECT_FALSE(dan.sees("Bob"));
+}
+
 } // namespace

@@ -34,11 +34,18 @@ void rememberEarlierRun(Device& device, TestServices& services, const Launch& la
 
 void AppHost::wait(Duration time)
 {
-    services.settle(clients);
+    settle();
     for (Duration left = time; left > Duration::zero(); left -= networkStep) {
         clock.advance(std::min(left, networkStep));
-        services.settle(clients);
+        settle();
     }
+}
+
+void AppHost::settle()
+{
+    services.settle(clients);
+    if (onSettled)
+        onSettled();
 }
 
 QString username(const QString& name)
@@ -138,6 +145,13 @@ void AppDriver::logIn(const QString& name)
     enterAccount(username(name));
     tap("Log In");
     agree();
+}
+
+void AppDriver::logOut()
+{
+    if (!sees("Log Out"))
+        openMenu();
+    tap("Log Out");
 }
 
 void AppDriver::fillIn(const QString& rowTitle, const QString& text)

@@ -17,9 +17,13 @@ public:
     void wait(platform::Duration time) override;
 
     TestServices services;
+    /// Called each time that the network has come to rest.
+    platform::Callback onSettled;
 
 private:
     friend class AppDriver;
+
+    void settle();
 
     std::vector<platform::HttpClient*> clients;
 };
@@ -79,6 +83,9 @@ public:
 
     /// Logs in by touch, from the grid and back to it.
     void logIn(const QString& name);
+
+    /// Logs out through the menu.
+    void logOut();
 
     /// Types a value into the text popup of an editor or search row, and closes the popup.
     void fillIn(const QString& rowTitle, const QString& text);

@@ -186,7 +186,8 @@ void Driver::moveTo(QPointF point)
 
 void Driver::release()
 {
-    sendMouse(QEvent::MouseButtonRelease, finger);
+    const Callback lift = [this] { sendMouse(QEvent::MouseButtonRelease, finger); };
+    aroundRelease ? aroundRelease(finger, lift) : lift();
 }
 
 void Driver::tap(QPointF point)
@@ -195,6 +196,16 @@ void Driver::tap(QPointF point)
     wait(tapTime);
     release();
     wait(pauseAfterGesture);
+}
+
+void Driver::doubleClick(QPointF point, Duration gap)
+{
+    for (const QEvent::Type down : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick}) {
+        sendMouse(down, point);
+        wait(tapTime);
+        release();
+        wait(down == QEvent::MouseButtonPress ? gap : pauseAfterGesture);
+    }
 }
 
 void Driver::drag(QPointF from, QPointF by, Duration time)

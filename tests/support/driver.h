@@ -65,6 +65,8 @@ public:
     /// Whole gestures. Each is followed by `pauseAfterGesture`.
     void tap(QPointF point);
     void tap(const QString& textOrImage) { tap(find(textOrImage).bounds.center()); }
+    void doubleClick(QPointF point, platform::Duration gap = 60ms);
+    void doubleClick(const QString& textOrImage) { doubleClick(find(textOrImage).bounds.center()); }
     void drag(QPointF from, QPointF by, platform::Duration time = 400ms);
     void swipeLeft(const QString& textOrImage);
     void swipeRight(const QString& textOrImage);
@@ -82,6 +84,8 @@ public:
     /// Every line printed so far.
     QStringList console;
     platform::Duration pauseAfterGesture{};
+    /// Gets every lift of the finger to carry out, so that it can look before and after.
+    std::function<void(QPointF finger, const platform::Callback& lift)> aroundRelease;
 
 private:
     void collect(platform::DisplayObject& object, QRectF clip, std::vector<Sight>& found) const;

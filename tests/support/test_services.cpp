@@ -142,6 +142,11 @@ QString TestServices::upload(const QByteArray& bytes)
         .toString();
 }
 
+std::optional<QByteArray> TestServices::photoAt(const QString& url)
+{
+    return local->store().file(url.section('/', -1));
+}
+
 QString TestServices::addObject(const QString& className, const QJsonObject& fields)
 {
     return idOf(real ? real->call(post({"classes", className}, fields))
@@ -202,11 +207,13 @@ TestServices::Fault& TestServices::every(const QByteArray& method, const QString
     return fault;
 }
 
-void TestServices::release(int index)
+Request TestServices::release(int index)
 {
     if (index < 0 || index >= stalled.size())
         throw std::runtime_error("There is no such stalled request to release.");
-    stalled.takeAt(index)();
+    const auto [request, goOn] = stalled.takeAt(index);
+    goOn();
+    return request;
 }
 
 void TestServices::releaseAll()
@@ -256,13 +263,13 @@ void TestServices::apply(const Fault& fault, Exchange exchange)
     case Fault::Kind::Answer:
         return answer(fault.reply);
     case Fault::Kind::Stall:
-        return stalled.append([this, exchange] { local->serve(exchange); });
+        return stalled.append({exchange.request, [this, exchange] { local->serve(exchange); }});
     case Fault::Kind::DropReply:
         exchange.answer = [answer](const Reply&) { answer({}); };
         return local->serve(exchange);
     case Fault::Kind::StallReply:
-        exchange.answer = [this, answer](const Reply& reply) {
-            stalled.append([answer, reply] { answer(reply); });
+        exchange.answer = [this, request = exchange.request, answer](const Reply& reply) {
+            stalled.append({request, [answer, reply] { answer(reply); }});
         };
         return local->serve(exchange);
     }

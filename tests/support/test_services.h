@@ -84,6 +84,9 @@ public:
     /// Stores a photo and returns its address.
     QString upload(const QByteArray& bytes);
 
+    /// The photo that the local backend serves at an address.
+    std::optional<QByteArray> photoAt(const QString& url);
+
     /// Adds an object to a class and returns its objectId.
     QString addObject(const QString& className, const QJsonObject& fields);
 
@@ -122,8 +125,9 @@ public:
     /// How many requests and replies are stalled.
     int stalledCount() const { return static_cast<int>(stalled.size()); }
 
-    /// Lets one of them go on, counted from the oldest. Its client learns of it in settle().
-    void release(int index = 0);
+    /// Lets one of them go on, counted from the oldest, and returns its request. Its client learns of it in
+    /// settle().
+    services::Request release(int index = 0);
 
     /// Lets all of them go on, oldest first.
     void releaseAll();
@@ -143,7 +147,7 @@ private:
     QList<services::Request> log;
     QMap<QString, QStringList> publishedTexts;
     std::list<Fault> faults;
-    QList<platform::Callback> stalled;
+    QList<std::pair<services::Request, platform::Callback>> stalled;
     QMap<platform::HttpClient::RequestId, services::Exchange> unanswered;
     QSet<platform::HttpClient::RequestId> dropped;
 };
