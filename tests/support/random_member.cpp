@@ -34,6 +34,9 @@ const QStringList commonTitles{
 const QList<QStringList> errands{
     {"images/Home_Menu", "Update Profile", "Profile Picture", "Select Existing Photo"},
     {"images/Home_Menu", "Update Profile", "Display Name"},
+    {"images/Home_Menu", "Update Profile", "Gender", "Male", "Gender", "Submit"},
+    {"images/Home_Menu", "Update Profile", "Age", "Submit"},
+    {"images/Home_Menu", "Update Profile", "Submit", "CLOSE", "Log"},
     {"images/Home_Menu", "About Quorvane", "Terms of Use"},
     {"images/Home_Inbox", "Member", "Reply", "SEND"},
     {"images/Home_Favourites", "Member", "images/Chat", "images/Yes"},
@@ -86,10 +89,12 @@ void RandomMember::useRoughly(RoughUseOptions releaseOptions)
     int events = 0;
     for (; !HasFailure() && (events < length || (events < patience && !unseenTitles.isEmpty())); ++events)
         act();
-    std::cout << events << " events" << std::endl;
+    std::cout << events << " events, " << promises.sendsSeen << " SEND, " << promises.submitsSeen << " Submit"
+              << std::endl;
     EXPECT_THAT(unseenTitles, testing::IsEmpty());
 
     calmDown();
+    takeStock();
     ASSERT_TRUE(backOut(mostClosingTaps))
         << "No way back from " << testing::PrintToString(member->visibleTexts());
     openAndCloseProfile();
@@ -140,6 +145,7 @@ void RandomMember::act()
         {10, &M::useBackDoor},   {600, &M::stepClock},   {4, &M::suspendAndResume},
         {8, &M::look},           {16, &M::runErrand},    {25, &M::receiveNotice},
         {6, &M::receiveMail},    {25, &M::spoilRequest}, {25, &M::releaseReply},
+        {60, &M::doubleClick},   {12, &M::writeMessage}, {4, &M::takeStock},
         {1, &M::startApp}};
     static const int total = std::transform_reduce(std::begin(events), std::end(events), 0, std::plus(),
                                                    std::mem_fn(&Event::weight));
@@ -149,6 +155,7 @@ void RandomMember::act()
     for (; roll >= event->weight; ++event)
         roll -= event->weight;
     (this->*event->happen)();
+    promises.look();
 }
 
 void RandomMember::startApp()
@@ -163,6 +170,8 @@ void RandomMember::startApp()
         launch.loggedInAs = "ann";
     if (member) {
         if (oneIn(2))
+            takeStock();
+        if (oneIn(2))
             launch.folder = member->folder();
         // In place of those who were removed from view.
         const QString removed =
@@ -173,12 +182,14 @@ void RandomMember::startApp()
     }
 
     // Without its directory the app never leaves the loading screen.
+    promises.endRun();
     member.reset();
     services.clearFaults();
     services.clearLog();
     host.photoSources.hasCamera = oneIn(2);
     member.emplace(host, launch);
     member->pauseAfterGesture = {};
+    promises.watch(*member);
     isFingerDown = false;
     host.wait({});
 }
@@ -191,6 +202,19 @@ void RandomMember::tapSomething()
 void RandomMember::tapAnywhere()
 {
     member->tap(anywhere());
+}
+
+void RandomMember::doubleClick()
+{
+    member->doubleClick(aim(), below(200) * 1ms);
+}
+
+void RandomMember::click(QPointF point)
+{
+    if (oneIn(4))
+        member->doubleClick(point, below(200) * 1ms);
+    else
+        member->tap(point);
 }
 
 void RandomMember::drag()
@@ -249,7 +273,9 @@ void RandomMember::enterAccount()
     member->tap(field.center() - line);
     member->pressKey(Qt::Key_A, Qt::ControlModifier);
     member->type(username(name) + '\n' + password);
-    member->tap(field.center() + line);
+    if (oneIn(2))
+        services.next({}, oneIn(2) ? "/1/login" : "/1/users").stallReply();
+    click(field.center() + line);
 }
 
 void RandomMember::runErrand()
@@ -265,6 +291,17 @@ void RandomMember::runErrand()
     }
 }
 
+void RandomMember::writeMessage()
+{
+    if (!member->state().isLoggedIn())
+        return runErrand();
+
+    backOut(mostClosingTaps);
+    follow({"images/Home_Inbox", "Member", "Reply"});
+    member->type(QString::number(dice()));
+    follow({"SEND"});
+}
+
 void RandomMember::follow(const QStringList& steps)
 {
     for (const QString& step : steps) {
@@ -273,7 +310,10 @@ void RandomMember::follow(const QStringList& steps)
         const auto found = std::find_if(sights.rbegin(), sights.rend(), isStep);
         if (found == sights.rend() || oneIn(12))
             return;
-        member->tap(found->bounds.center());
+        // Chance alone would seldom spoil just the request that an errand is for.
+        if (&step == &steps.last() && oneIn(2))
+            spoilRequest();
+        click(found->bounds.center());
         host.wait(screens::slideTime + EventLoop::frameInterval);
     }
 }
@@ -351,7 +391,7 @@ void RandomMember::spoilRequest()
         return services.dropConnections();
 
     const QString path =
-        anyOf(QStringList{"/", "/1/", "/1/users", "/1/classes", "/publish", "/v2/subscribe"});
+        anyOf(QStringList{"/", "/1/", "/1/users", "/1/classes", "/1/files", "/publish", "/v2/subscribe"});
     TestServices::Fault& fault = services.next({}, path);
     switch (below(7)) {
     case 0:
@@ -373,17 +413,35 @@ void RandomMember::spoilRequest()
 void RandomMember::releaseReply()
 {
     if (services.stalledCount() > 0)
-        services.release(below(services.stalledCount()));
+        promises.noteReleased(services.release(below(services.stalledCount())));
     // Or else the rules for rare requests pile up until none of them gets through.
     if (oneIn(5))
         services.clearFaults();
     host.wait({});
 }
 
-void RandomMember::calmDown()
+void RandomMember::restoreNetwork()
 {
     services.clearFaults();
-    services.releaseAll();
+    while (services.stalledCount() > 0) {
+        promises.noteReleased(services.release());
+        host.wait({});
+    }
+}
+
+void RandomMember::takeStock()
+{
+    restoreNetwork();
+    host.wait(EventLoop::frameInterval);
+    // Bad news may be waiting for its turn behind another alert.
+    if (!promises.unaccountedFor().isEmpty())
+        backOut(mostClosingTaps);
+    promises.settleUp();
+}
+
+void RandomMember::calmDown()
+{
+    restoreNetwork();
     member->release();
     while (host.photoSources.isOpen())
         host.photoSources.cancel();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/app_test.h"
+#include "tests/support/promises.h"
 
 #include <random>
 
@@ -18,8 +19,9 @@ struct RoughUseOptions {
 };
 
 /// A member who taps, drags and types at random and waits for nothing, on a network that fails, stalls and
-/// brings notices. The test's parameter is the seed, which decides all but the order in which simultaneous
-/// replies come in. QUORVANE_MONKEY_SEED and QUORVANE_MONKEY_EVENTS set the seed and the length of a run.
+/// brings notices, and who holds the app to its Promises. The test's parameter is the seed, which decides all
+/// but the order in which simultaneous replies come in. QUORVANE_MONKEY_SEED and QUORVANE_MONKEY_EVENTS set
+/// the seed and the length of a run.
 class RandomMember : public AppTest, public testing::WithParamInterface<unsigned> {
 public:
     /// The seeds of an ordinary run, or the one that is asked for.
@@ -39,6 +41,7 @@ private:
     void startApp();
     void tapSomething();
     void tapAnywhere();
+    void doubleClick();
     void drag();
     void swipe();
     void stepFinger();
@@ -46,6 +49,7 @@ private:
     void pressKey();
     void enterAccount();
     void runErrand();
+    void writeMessage();
     void answerPhotoSource();
     void useBackDoor();
     void stepClock();
@@ -55,6 +59,7 @@ private:
     void receiveMail();
     void spoilRequest();
     void releaseReply();
+    void takeStock();
 
     // Afterwards.
     void calmDown();
@@ -64,6 +69,10 @@ private:
 
     /// Taps one thing after another, and sometimes loses interest half way.
     void follow(const QStringList& steps);
+
+    /// A tap, or now and then a double click.
+    void click(QPointF point);
+    void restoreNetwork();
 
     /// Taps whatever closes something, and tells whether that led back to the grid.
     bool backOut(int mostTaps);
@@ -94,6 +103,7 @@ private:
     qsizetype errandsRun = 0;
     bool isFingerDown = false;
     QTemporaryDir library;
+    Promises promises{host};
     std::optional<AppDriver> member;
 };
 
