@@ -44,6 +44,34 @@ bool cameWhole(const QNetworkReply& reply, qsizetype received)
                              received >= reply.header(QNetworkRequest::ContentLengthHeader).toLongLong());
 }
 
+/// Sends a request that cannot arrive twice. Qt repeats a request whose connection closes before the answer,
+/// unless it fails to rewind the body, be that empty. An idle connection that the host has just closed would
+/// then fail the request, so the sender shares none.
+class SingleSender : private QIODevice {
+public:
+    explicit SingleSender(QByteArray body) : body(std::move(body)) { open(ReadOnly | Unbuffered); }
+
+    QNetworkReply* send(const QNetworkRequest& request, const QByteArray& method)
+    {
+        return network.sendCustomRequest(request, method, this);
+    }
+
+private:
+    bool reset() override { return false; }
+    qint64 size() const override { return body.size(); }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 count = std::min(maxSize, size() - pos());
+        std::copy_n(body.constData() + pos(), count, data);
+        return count;
+    }
+
+    QByteArray body;
+    QNetworkAccessManager network;
+};
+
 } // namespace
 
 QUrl urlBelow(QUrl base, const QStringList& path, const Query& query)
@@ -121,6 +149,7 @@ private:
         HttpRequest request;
         Completion onReply;
         QByteArray received;
+        std::optional<SingleSender> sender;
         std::unique_ptr<QNetworkReply> reply;
         Lifetime lifetime;
     };
@@ -162,16 +191,23 @@ private:
         return request;
     }
 
+    QNetworkReply* start(Transfer& transfer)
+    {
+        const HttpRequest& request = transfer.request;
+        if (request.method == "POST" || request.makesRecord)
+            return transfer.sender.emplace(request.body).send(networkRequest(transfer), request.method);
+        if (request.method == "GET" && request.body.isEmpty())
+            return network.get(networkRequest(transfer));
+        return network.sendCustomRequest(networkRequest(transfer), request.method, request.body);
+    }
+
     void send(Transfer& transfer)
     {
         const HttpRequest& request = transfer.request;
         if (!isHttp(request.url))
             return fail(transfer);
 
-        transfer.reply.reset(
-            request.method == "GET" && request.body.isEmpty()
-                ? network.get(networkRequest(transfer))
-                : network.sendCustomRequest(networkRequest(transfer), request.method, request.body));
+        transfer.reply.reset(start(transfer));
 
         // Queued, because these steps may delete the reply that signals.
         QObject::connect(transfer.reply.get(), &QNetworkReply::readyRead, &network,

@@ -28,6 +28,9 @@ struct HttpRequest {
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
     Duration timeout = httpTimeout;
+    /// Says that it must not arrive twice, as every POST does by its method. Any other request may be
+    /// repeated when its connection closes before the answer.
+    bool makesRecord = false;
 };
 
 struct HttpReply {

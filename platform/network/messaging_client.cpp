@@ -89,15 +89,17 @@ void MessagingClient::publish(const Lifetime& owner, const QString& channel, con
         if (!cursor && !listeners.empty() && timeToken > 1)
             cursor = Cursor{.timeToken = QString::number(timeToken - 1)};
     });
-    publications->add(
-        requestFor(channel, {"publish", settings.publishKey, settings.subscribeKey, "0", channel, "0", text}),
-        [startBefore, owner = owner.watch(), onDone = std::move(onDone)](const HttpReply& reply) {
-            const QJsonArray answer = arrayIn(reply);
-            // Where joining has failed so far, this message is not to be missed once it succeeds.
-            startBefore(answer.at(2).toString().toLongLong());
-            if (onDone && owner.isAlive())
-                onDone(answer.at(0) == 1);
-        });
+    HttpRequest request =
+        requestFor(channel, {"publish", settings.publishKey, settings.subscribeKey, "0", channel, "0", text});
+    request.makesRecord = true;
+    publications->add(std::move(request), [startBefore, owner = owner.watch(),
+                                           onDone = std::move(onDone)](const HttpReply& reply) {
+        const QJsonArray answer = arrayIn(reply);
+        // Where joining has failed so far, this message is not to be missed once it succeeds.
+        startBefore(answer.at(2).toString().toLongLong());
+        if (onDone && owner.isAlive())
+            onDone(answer.at(0) == 1);
+    });
 }
 
 void MessagingClient::hereNow(const Lifetime& owner, const QString& channel,

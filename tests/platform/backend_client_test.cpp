@@ -128,7 +128,8 @@ TEST_F(LocalBackendClient, OnlyAnAcceptedJsonObjectIsAResponse)
         {200, R"({"error":"no"})", true}, {399, "{}", true},  {400, "{}", false}, {500, "{}", false},
         {200, "<html>", false},           {200, "[]", false}, {200, "", false},   {0, "", false}};
     for (const auto& [status, body, isResponse] : cases) {
-        services.next("GET", "/1/users").answer(body, status);
+        services.clearFaults();
+        services.every("GET", "/1/users").answer(body, status);
         const BackendEvent event = call(&BackendClient::getUsers, 10);
         EXPECT_EQ(event.status, status);
         EXPECT_EQ(event.response.has_value(), isResponse) << status << ' ' << body.toStdString();

@@ -13,15 +13,24 @@ namespace {
 
 /// A host that answers every request with the same bytes.
 struct CannedHost {
-    enum class Then { HangUp, StayOpen };
+    enum class Then {
+        HangUp,
+        StayOpen,
+        /// As a host does that closes an idle connection just when the next request is on its way.
+        HangUpOnTheNextRequest
+    };
 
     explicit CannedHost(const QByteArray& bytes, Then then = Then::HangUp)
     {
         server.listen(QHostAddress::LocalHost);
         QObject::connect(&server, &QTcpServer::newConnection, [=, this] {
             socket = server.nextPendingConnection();
-            QObject::connect(socket, &QTcpSocket::readyRead, [=, peer = socket] {
-                peer->readAll();
+            QObject::connect(socket, &QTcpSocket::readyRead, [=, peer = socket, isUsed = false]() mutable {
+                const bool isRequest = peer->readAll().contains("HTTP/1.1");
+                if (!isRequest)
+                    return;
+                if (then == Then::HangUpOnTheNextRequest && std::exchange(isUsed, true))
+                    return peer->disconnectFromHost();
                 peer->write(bytes);
                 if (then == Then::HangUp)
                     peer->disconnectFromHost();
@@ -88,13 +97,41 @@ TEST_F(Http, ARequestWithoutAWholeAnswerHasStatusZero)
     const CannedHost cutShortRefusal("HTTP/1.1 404 Not Found\r\nContent-Length: 100\r\n\r\n{}");
     const CannedHost babbling("no HTTP at all\r\n\r\n");
     const QUrl nobody("http://127.0.0.1:1");
-    services.next("GET", "/1/files").drop();
+    services.every("GET", "/1/files").drop();
 
     for (const QUrl& url :
          {cutShort.url(), cutShortRefusal.url(), babbling.url(), nobody, QUrl(photo), QUrl()})
         EXPECT_THAT(request({.url = url}), FieldsAre(0, "")) << url.toString().toStdString();
+    services.clearFaults();
     EXPECT_THAT(request({.url = photo}), FieldsAre(200, "the photo"));
     EXPECT_THAT(request({.url = photo + "x"}), FieldsAre(404, "File not found."));
+}
+
+TEST_F(Http, WhatMakesARecordIsNeverRepeated)
+{
+    const std::vector<std::pair<HttpRequest, int>> cases = {
+        {{.method = "POST", .url = photo, .body = "{}"}, 1},
+        {{.method = "POST", .url = photo, .body = QByteArray(1'000'000, 'x')}, 1},
+        {{.method = "POST", .url = photo}, 1},
+        {{.method = "PUT", .url = photo, .body = "{}"}, 2},
+        {{.url = photo}, 2}};
+    for (const auto& [sent, times] : cases) {
+        SCOPED_TRACE(sent.method.toStdString() + ' ' + std::to_string(sent.body.size()));
+        services.clearLog();
+        services.next("", "/1/files").dropReply();
+
+        EXPECT_EQ(request(sent).status == 0, times == 1);
+        EXPECT_THAT(services.requests(),
+                    AllOf(SizeIs(times), Each(Field(&services::Request::body, sent.body))));
+    }
+}
+
+TEST_F(Http, AnIdleConnectionThatTheHostClosesMakesNothingFail)
+{
+    const CannedHost host(okWithLength(0), CannedHost::Then::HangUpOnTheNextRequest);
+
+    for (const char* method : {"GET", "POST", "POST", "PUT", "GET"})
+        EXPECT_EQ(request({.method = method, .url = host.url(), .body = "{}"}).status, 200) << method;
 }
 
 TEST_F(Http, OnlyDownloadsFollowARedirect)

@@ -86,12 +86,13 @@ TEST_F(Messaging, NothingIsLostOrRepeatedAcrossAnAddedChannelOrALostConnection)
     services.publish("pair", message("while joining"));
     settle();
 
-    services.next("GET", subscribing).dropReply();
+    services.every("GET", subscribing).dropReply();
     services.dropConnections();
     services.publish("gym", message("while away"));
     services.publish("other", message("not ours"));
     advance(1s);
     EXPECT_THAT(heard, SizeIs(2));
+    services.clearFaults();
     advance(2s);
 
     EXPECT_THAT(heard, ElementsAre("gym answered but not read", "pair while joining", "gym while away"));
@@ -200,6 +201,15 @@ TEST_F(Messaging, PublicationsOutliveAFailureAndTheirClient)
 
     EXPECT_THAT(services.published("gym"), ElementsAre("one", "two"));
     EXPECT_THAT(outcomes, ElementsAre(false, true, true));
+}
+
+TEST_F(Messaging, APublicationWhoseAnswerIsLostIsNotRepeated)
+{
+    listenTo("gym");
+    services.next("GET", "/publish").dropReply();
+
+    EXPECT_FALSE(publish("gym", "once"));
+    EXPECT_THAT(heard, ElementsAre("gym once"));
 }
 
 TEST_F(Messaging, PresenceFollowsJoinsAndLeaves)

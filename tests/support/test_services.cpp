@@ -230,17 +230,8 @@ void TestServices::dropConnections()
 
 void TestServices::receive(Exchange exchange)
 {
-    // Qt sends a request again, a few times over, when it is hung up on.
+    // A request that Qt repeats has the same id, and takes the place of the one that was hung up on.
     const QByteArray id = exchange.request.header("User-Agent").split(' ').last();
-    if (dropped.contains(id))
-        return exchange.answer({});
-
-    exchange.answer = [this, id, answer = exchange.answer](const Reply& reply) {
-        if (reply.status == 0)
-            dropped << id;
-        answer(reply);
-        unanswered.remove(id);
-    };
     unanswered.removeIf([](const auto& entry) { return !entry.value().isOpen(); });
     unanswered[id] = exchange;
     log << exchange.request;

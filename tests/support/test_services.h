@@ -3,7 +3,6 @@
 #include "platform/network/settings.h"
 #include "services/exchange.h"
 
-#include <QSet>
 #include <QTemporaryDir>
 
 #include <list>
@@ -111,7 +110,8 @@ public:
     /// Forgets the requests and publications so far.
     void clearLog();
 
-    // Faults. The oldest rule that matches a request decides; an empty method matches any.
+    // Faults. The oldest rule that matches a request decides; an empty method matches any. When it is hung up
+    // on, Qt may repeat a request that makes no record, and each repeat counts as a request like any other.
 
     /// A rule for the next matching request only.
     [[nodiscard]] Fault& next(const QByteArray& method, const QString& pathPrefix);
@@ -149,5 +149,4 @@ private:
     std::list<Fault> faults;
     QList<std::pair<services::Request, platform::Callback>> stalled;
     QMap<platform::HttpClient::RequestId, services::Exchange> unanswered;
-    QSet<platform::HttpClient::RequestId> dropped;
 };
