@@ -15,7 +15,7 @@ void App::start()
 {
     device.stage.setBackground(panelGrey);
     stores.restore();
-    state.INPUTDEVICEID = device.directories.deviceId();
+    state.INPUTDEVICEID = device.directories.deviceId(device.console);
 
     if (settings.ADVERSION) {
         const QString unitId = device.facts.isAndroid() ? settings.androidAdUnit : settings.otherAdUnit;

@@ -1,5 +1,6 @@
 #include "services/database.h"
 
+#include <QScopedValueRollback>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -46,15 +47,19 @@ QVariant Database::first(const char* statement, const QVariantList& values)
 
 void Database::transaction(const std::function<void()>& work)
 {
-    run("SAVEPOINT work");
+    if (isInTransaction)
+        return work();
+
+    const QScopedValueRollback inside(isInTransaction, true);
+    run("BEGIN");
     try {
         work();
+        run("COMMIT");
     } catch (...) {
-        run("ROLLBACK TO work");
-        run("RELEASE work");
+        // This does not throw: after some failures SQLite has rolled back by itself.
+        QSqlDatabase::database(connection).rollback();
         throw;
     }
-    run("RELEASE work");
 }
 
 } // namespace services

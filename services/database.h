@@ -24,11 +24,13 @@ public:
     /// The first value that a statement gives, or an invalid one.
     QVariant first(const char* statement, const QVariantList& values = {});
 
-    /// Keeps all that the work changes or, if it throws, none of it. Transactions may be nested.
+    /// Keeps all that the work changes or, if it throws or the disk is full, none of it. A transaction
+    /// within another is a part of that one.
     void transaction(const std::function<void()>& work);
 
 private:
     QString connection;
+    bool isInTransaction = false;
 };
 
 } // namespace services

@@ -33,8 +33,9 @@ void LocalServices::writeSettings(const QString& path)
                                  "[ads]\nandroid=local-android\nother=local-other\n")
                              .arg(set);
 
+    // Left to commit(), a buffered write can fail unnoticed.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.flush() || !file.commit())
         throw std::runtime_error(QString("Cannot write %1: %2.").arg(path, file.errorString()).toStdString());
 }
 

@@ -55,13 +55,14 @@ QString Directories::pathForFile(const QString& name, BaseDirectory base) const
     return folder + '/' + name;
 }
 
-QString Directories::deviceId() const
+QString Directories::deviceId(const Console& console) const
 {
     const QString path = data + "/device-id";
     QUuid id = QUuid::fromString(QString::fromUtf8(readBytes(path).value_or("").trimmed()));
     if (id.isNull()) {
         id = QUuid::createUuid();
-        writeBytes(path, id.toByteArray(QUuid::WithoutBraces) + '\n');
+        if (!writeBytes(path, id.toByteArray(QUuid::WithoutBraces) + '\n'))
+            console.print("Could not save the device id " + path);
     }
     return id.toString(QUuid::WithoutBraces);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "platform/loop/console.h"
 
 namespace platform {
 
@@ -19,8 +19,8 @@ struct Directories {
 
     QString pathForFile(const QString& name, BaseDirectory base) const;
 
-    /// The id of this copy, made at its first start.
-    QString deviceId() const;
+    /// The id of this copy, made at its first start. A failure to save it is reported on the console.
+    QString deviceId(const Console& console) const;
 
     QString resource;
     QString data;

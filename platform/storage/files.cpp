@@ -19,7 +19,8 @@ bool writeBytes(const QString& path, const QByteArray& bytes, FileAccess access)
         return false;
     if (access == FileAccess::OwnerOnly && !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
         return false;
-    return file.write(bytes) == bytes.size() && file.commit();
+    // Left to commit(), a buffered write can fail unnoticed.
+    return file.write(bytes) == bytes.size() && file.flush() && file.commit();
 }
 
 bool writeCacheFile(const QString& path, const QByteArray& bytes)

@@ -12,7 +12,8 @@ enum class FileAccess { Usual, OwnerOnly };
 /// All of a file, or nothing when it cannot be opened.
 std::optional<QByteArray> readBytes(const QString& path);
 
-/// Replaces a file in one step: a kill at any moment leaves the old content or the new.
+/// Replaces a file in one step: a kill at any moment leaves the old content or the new, and a failure
+/// leaves the old.
 bool writeBytes(const QString& path, const QByteArray& bytes, FileAccess access = FileAccess::Usual);
 
 /// Writes a file that can be made again. A kill leaves it whole or absent, but a loss of power may leave it

@@ -1,4 +1,5 @@
 #include "tests/support/driver.h"
+#include "tests/support/full_disk.h"
 
 #include <gmock/gmock.h>
 
@@ -7,6 +8,11 @@ using namespace testing;
 using namespace tests;
 
 namespace {
+
+QString idOf(const Driver& copy)
+{
+    return copy.device().directories.deviceId(copy.device().console);
+}
 
 struct Storage : Test {
     TestHost host;
@@ -33,8 +39,8 @@ TEST_F(Storage, OnlyWhatWasSavedReachesTheNextLaunch)
     EXPECT_EQ(next.flag("flag"), false);
     for (const char* absent : {"cleared", "unsaved", "flag"})
         EXPECT_FALSE(next.text(absent)) << absent;
-    EXPECT_EQ(relaunched.device().directories.deviceId(), directories.deviceId());
-    EXPECT_NE(Driver(host).device().directories.deviceId(), directories.deviceId());
+    EXPECT_EQ(idOf(relaunched), idOf(phone));
+    EXPECT_NE(idOf(Driver(host)), idOf(phone));
 }
 
 TEST_F(Storage, ADamagedStoreIsSetAsideAndStartsEmpty)
@@ -47,6 +53,51 @@ TEST_F(Storage, ADamagedStoreIsSetAsideAndStartsEmpty)
 
     EXPECT_EQ(readBytes(path + ".damaged"), R"({"name": "An)");
     EXPECT_THAT(phone.console, SizeIs(1));
+}
+
+TEST_F(Storage, AFullDiskKeepsTheOldContentAndIsReported)
+{
+    host.keyring.answers = false;
+    KeyValueStore store = phone.device().openStore("appdata");
+    const auto saveAll = [&](const QString& text) {
+        store.store("name", text);
+        store.save();
+        phone.device().credentials.write("token", text);
+    };
+    saveAll("old");
+    phone.console.clear();
+
+    {
+        const FullDisk full;
+        saveAll("new");
+        idOf(phone);
+    }
+
+    const Driver relaunched(host, "iphone", phone.folder());
+    EXPECT_EQ(relaunched.device().openStore("appdata").text("name"), "old");
+    EXPECT_EQ(relaunched.device().credentials.read("token"), "old");
+    EXPECT_THAT(phone.console.join('\n').toStdString(),
+                AllOf(HasSubstr("appdata.json"), HasSubstr("credentials.json"), HasSubstr("device-id")));
+
+    store.save();
+    EXPECT_EQ(relaunched.device().openStore("appdata").text("name"), "new");
+}
+
+TEST_F(Storage, AStoreThatHasNotChangedIsNotWritten)
+{
+    KeyValueStore store = phone.device().openStore("appdata");
+    store.store("name", "Zoë");
+    store.store("empty", "");
+    store.save();
+
+    KeyValueStore next = phone.device().openStore("appdata");
+    next.store("name", "Zoë");
+    next.store("empty", QString());
+    next.store("absent", std::nullopt);
+    QFile::remove(directories.stores + "/appdata.json");
+    next.save();
+
+    EXPECT_FALSE(QFile::exists(directories.stores + "/appdata.json"));
 }
 
 TEST_F(Storage, EachDataFolderHasItsOwnKeyringEntry)

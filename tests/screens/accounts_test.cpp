@@ -52,7 +52,7 @@ TEST_F(Accounts, RegisteringLogsInWithAnEmptyProfileAndKeepsNoSecretInTheClear)
     const QJsonObject created = services.user("ann+Ö@gym.test");
     EXPECT_EQ(ann.saved("INPUTNICKNAME"), "ann+Ö@gym.test");
     EXPECT_EQ(ann.saved("INPUTOBJECTID"), created["objectId"].toString());
-    EXPECT_EQ(created["deviceID"], ann.device().directories.deviceId());
+    EXPECT_EQ(created["deviceID"], ann.device().directories.deviceId(ann.device().console));
     ASSERT_THAT(host.keyring.entries, SizeIs(1));
     EXPECT_FALSE(leaks(ann, password));
     EXPECT_FALSE(leaks(ann, host.keyring.entries.first()));
