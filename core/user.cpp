@@ -3,8 +3,6 @@
 #include "core/app.h"
 #include "core/util.h"
 
-#include <QJsonDocument>
-
 namespace core {
 
 using namespace platform;
@@ -71,7 +69,7 @@ void MemberDirectory::onDirectory(const HttpReply& reply)
 
 void MemberDirectory::listAllMembers()
 {
-    state.APPUSERDATA = UserDirectory::fromJson(QJsonDocument::fromJson(state.origData.toUtf8()).object());
+    state.APPUSERDATA = UserDirectory::fromJson(decodeJson(state.origData.toUtf8()).object());
 }
 
 std::optional<UserRecord> MemberDirectory::listOtherMembers()

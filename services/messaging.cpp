@@ -31,14 +31,45 @@ bool isChannel(const QString& name)
     return allowed.match(name).hasMatch();
 }
 
+bool isJson(const QString& text)
+{
+    // Compiled to machine code, the pattern would run out of stack in a deeply nested text.
+    static const QRegularExpression grammar(
+        R"((*NO_JIT) \A (?<value> (?&gap) (?>
+               (?<string> " (?: [^"\\\x00-\x1f] | \\["\\/bfnrt] | \\u[[:xdigit:]]{4} )*+ " )
+             | -? (?: 0 | [1-9]\d* ) (?: \.\d+ )? (?: [eE][+-]?\d+ )? | true | false | null
+             | \[ (?: (?&value) (?: , (?&value) )*+ | (?&gap) ) \]
+             | \{ (?: (?<field> (?&gap) (?&string) (?&gap) : (?&value) ) (?: , (?&field) )*+ | (?&gap) ) \}
+           ) (?<gap> [ \t\r\n]*+ ) ) \z)",
+        QRegularExpression::ExtendedPatternSyntaxOption);
+    return grammar.match(text).hasMatch();
+}
+
+/// Qt writes only arrays and objects, and a message may be any value.
+QByteArray textOf(const QJsonValue& value)
+{
+    return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).sliced(1).chopped(1);
+}
+
+QByteArray arrayOf(const QByteArrayList& texts)
+{
+    return '[' + texts.join(',') + ']';
+}
+
+/// The text of an object that is not empty, with one more field whose value is text already.
+QByteArray withField(const QJsonObject& object, const QString& name, const QByteArray& text)
+{
+    return textOf(object).chopped(1) + ',' + textOf(name) + ':' + text + '}';
+}
+
 QJsonObject cursorAt(qint64 timeToken)
 {
     return {{"t", QString::number(timeToken)}, {"r", 1}};
 }
 
-Reply news(qint64 timeToken, const QJsonArray& envelopes = {})
+Reply news(qint64 timeToken, const QByteArrayList& envelopes = {})
 {
-    return jsonReply(200, QJsonObject{{"t", cursorAt(timeToken)}, {"m", envelopes}});
+    return {.status = 200, .body = withField({{"t", cursorAt(timeToken)}}, "m", arrayOf(envelopes))};
 }
 
 QJsonObject presenceAnswer()
@@ -100,8 +131,13 @@ void Messaging::serve(const Exchange& exchange)
 
 qint64 Messaging::publish(const QString& channel, const QJsonValue& message, const QString& sender)
 {
+    return publishText(channel, textOf(message), sender);
+}
+
+qint64 Messaging::publishText(const QString& channel, const QByteArray& json, const QString& sender)
+{
     const qint64 timeToken = nextTimeToken();
-    messages.push_back({timeToken, channel, message, sender});
+    messages.push_back({timeToken, channel, json, sender});
     if (messages.size() > maxKeptMessages)
         messages.pop_front();
 
@@ -111,14 +147,12 @@ qint64 Messaging::publish(const QString& channel, const QJsonValue& message, con
 
 Reply Messaging::publishFrom(const Request& request, const QString& channel, const QString& json)
 {
-    // Qt parses only arrays and objects, and a message may be any value.
-    const QJsonArray wrapped = QJsonDocument::fromJson('[' + json.toUtf8() + ']').array();
-    if (wrapped.size() != 1)
+    if (!isJson(json))
         return refusal(400, "Invalid JSON");
 
     if (onPublished)
-        onPublished(channel, wrapped[0]);
-    const qint64 timeToken = publish(channel, wrapped[0], request.query.value("uuid"));
+        onPublished(channel, QJsonDocument::fromJson(arrayOf({json.toUtf8()})).array().at(0));
+    const qint64 timeToken = publishText(channel, json.toUtf8(), request.query.value("uuid"));
     return jsonReply(200, QJsonArray{1, "Sent", QString::number(timeToken)});
 }
 
@@ -132,11 +166,12 @@ Reply Messaging::history(const Request& request, const QString& channel) const
         page.size(), asked > 0 && asked < maxMessagesInReply ? asked : maxMessagesInReply);
     page = request.query.value("reverse") == "true" ? page.first(count) : page.last(count);
 
-    QJsonArray contents;
+    QByteArrayList contents;
     for (const Message& message : page)
-        contents << message.content;
-    return jsonReply(200, QJsonArray{contents, page.isEmpty() ? 0 : page.first().timeToken,
-                                     page.isEmpty() ? 0 : page.last().timeToken});
+        contents << message.json;
+    return {.status = 200,
+            .body = arrayOf({arrayOf(contents), textOf(page.isEmpty() ? 0 : page.first().timeToken),
+                             textOf(page.isEmpty() ? 0 : page.last().timeToken)})};
 }
 
 Reply Messaging::hereNow(const QString& channel) const
@@ -165,20 +200,17 @@ void Messaging::subscribe(const Exchange& exchange, const QStringList& channels)
 /// Tells whether the subscriber is done with: answered now, or gone.
 bool Messaging::answerWithNews(const Subscriber& subscriber) const
 {
-    QJsonArray envelopes;
+    QByteArrayList envelopes;
     qint64 last = 0;
     for (auto message = std::ranges::upper_bound(messages, subscriber.after, {}, &Message::timeToken);
          message != messages.end() && envelopes.size() < maxMessagesInReply; ++message) {
         if (!subscriber.channels.contains(message->channel))
             continue;
         last = message->timeToken;
-        envelopes << QJsonObject{{"c", message->channel},
-                                 {"d", message->content},
-                                 {"i", message->sender},
-                                 {"k", subscribeKey},
-                                 {"a", "0"},
-                                 {"f", 0},
-                                 {"p", cursorAt(last)}};
+        const QJsonObject envelope{
+            {"c", message->channel}, {"i", message->sender}, {"k", subscribeKey}, {"a", "0"}, {"f", 0},
+            {"p", cursorAt(last)}};
+        envelopes << withField(envelope, "d", message->json);
     }
     if (!envelopes.isEmpty())
         subscriber.exchange.answer(news(last, envelopes));

@@ -21,7 +21,7 @@ public:
     /// Hands a message to a channel's subscribers and returns its time token.
     qint64 publish(const QString& channel, const QJsonValue& message, const QString& sender);
 
-    /// Is told of every message that a request publishes.
+    /// Is told of every message that a request publishes, as far as Qt can read it.
     std::function<void(const QString& channel, const QJsonValue& message)> onPublished;
 
 private:
@@ -30,7 +30,8 @@ private:
     struct Message {
         qint64 timeToken;
         QString channel;
-        QJsonValue content;
+        /// Passed on as it came, since Qt cannot read all that is JSON.
+        QByteArray json;
         QString sender;
     };
 
@@ -41,6 +42,7 @@ private:
         Clock::time_point since;
     };
 
+    qint64 publishText(const QString& channel, const QByteArray& json, const QString& sender);
     Reply publishFrom(const Request& request, const QString& channel, const QString& json);
     Reply history(const Request& request, const QString& channel) const;
     Reply hereNow(const QString& channel) const;

@@ -3,7 +3,6 @@
 #include "platform/storage/files.h"
 
 #include <QCoreApplication>
-#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QUuid>
@@ -91,14 +90,9 @@ QUrl urlBelow(QUrl base, const QStringList& path, const Query& query)
     return base;
 }
 
-QByteArray encodeJson(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
 std::optional<QJsonObject> HttpReply::json() const
 {
-    const QJsonDocument document = QJsonDocument::fromJson(body);
+    const QJsonDocument document = decodeJson(body);
     return document.isObject() ? std::optional(document.object()) : std::nullopt;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/loop/event_loop.h"
+#include "platform/network/json.h"
 
-#include <QJsonObject>
 #include <QUrl>
 
 #include <memory>
@@ -15,9 +15,6 @@ using Query = QList<std::pair<QString, QString>>;
 
 /// The address of a resource below another, with every path segment and query value percent-encoded.
 QUrl urlBelow(QUrl base, const QStringList& path, const Query& query = {});
-
-/// The compact JSON text of an object, as it goes over the wire.
-QByteArray encodeJson(const QJsonObject& object);
 
 /// How long a request or a download may take, counted from when it is really sent.
 constexpr std::chrono::seconds httpTimeout{30};

@@ -2,8 +2,6 @@
 
 #include "platform/network/ordered_requests.h"
 
-#include <QJsonDocument>
-
 namespace platform {
 
 namespace {
@@ -26,12 +24,12 @@ bool isAllowed(const QString& channel)
 
 QJsonArray arrayIn(const HttpReply& reply)
 {
-    return reply.status == 200 ? QJsonDocument::fromJson(reply.body).array() : QJsonArray();
+    return reply.status == 200 ? decodeJson(reply.body).array() : QJsonArray();
 }
 
 QJsonObject objectIn(const HttpReply& reply)
 {
-    return reply.status == 200 ? QJsonDocument::fromJson(reply.body).object() : QJsonObject();
+    return reply.status == 200 ? decodeJson(reply.body).object() : QJsonObject();
 }
 
 } // namespace

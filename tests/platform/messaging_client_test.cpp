@@ -148,6 +148,37 @@ TEST_F(Messaging, RetriesBackOffWhateverTheNonsense)
     EXPECT_THAT(failed, SizeIs(cases.size()));
 }
 
+TEST_F(Messaging, AMessageThatCannotBeReadCostsNoOther)
+{
+    const MessagingSettings keys = services.settings().messaging;
+    const auto publishText = [&](const QString& json) {
+        const QStringList path{"publish", keys.publishKey, keys.subscribeKey, "0", "gym", "0", json};
+        const HttpRequest request{.url = urlBelow(keys.origin, path)};
+        return resultOf<HttpReply>([&](auto& owner, auto done) { http.request(owner, request, done); })
+            .status;
+    };
+    listenTo("gym");
+
+    for (const QString& json : {QString(1022, '[') + QString(1022, ']'),
+                                QString(1200, '[') + QString(1200, ']'), QString(R"({"msgtext":1e999})")}) {
+        SCOPED_TRACE(json.left(20).toStdString());
+        heard.clear();
+        services.next("GET", subscribing).stall();
+        publish("gym", "before");
+        publish("gym", "beside");
+        EXPECT_EQ(publishText(json), 200);
+        services.releaseAll();
+        settle();
+        publish("gym", "after");
+
+        EXPECT_THAT(heard, ElementsAre("gym before", "gym beside", "gym ", "gym after"));
+        const auto history = resultOf<std::optional<QJsonArray>>(
+            [&](auto& owner, auto done) { client->history(owner, "gym", 3, false, done); });
+        EXPECT_THAT(history, Optional(ElementsAre(message("beside"), _, message("after"))));
+    }
+    EXPECT_THAT(failed, IsEmpty());
+}
+
 TEST_F(Messaging, AHeldRequestThatTimesOutIsRenewedAtOnce)
 {
     listenTo("gym");

@@ -56,6 +56,7 @@ TEST_F(Server, ItRefusesWrongKeysChannelsMessagesAndPaths)
         {publish + "a%2Fb/0/1", 400},
         {publish + "gym/0/%7Bbroken", 400},
         {publish + "gym/0/1,2", 400},
+        {publish + "gym/0/" + QString(2000, '['), 400},
         {"/1/files/" + services.settings().backend.APPID + "/..%2Fsettings.ini", 404},
         {"/", 404},
         {publish + "gym/0/1", 200},

@@ -1,0 +1,71 @@
+#include "platform/network/json.h"
+
+namespace platform {
+
+namespace {
+
+/// Far more than anything that is read has, and far less than Qt's parser takes.
+constexpr qsizetype maxDepth = 64;
+
+bool startsNumber(char character)
+{
+    return character == '-' || (character >= '0' && character <= '9');
+}
+
+/// The string or the number that a text starts with, or else its first character.
+std::string_view firstToken(std::string_view text)
+{
+    if (startsNumber(text[0]))
+        return text.substr(0, text.find_first_not_of("0123456789+-.eE"));
+    if (text[0] != '"')
+        return text.substr(0, 1);
+
+    std::size_t end = 1;
+    while (end < text.size() && text[end] != '"')
+        end += text[end] == '\\' ? 2 : 1;
+    return text.substr(0, end + 1);
+}
+
+bool isOutOfRange(std::string_view token)
+{
+    bool fits = true;
+    if (startsNumber(token[0]))
+        std::ignore = QByteArrayView(token).toDouble(&fits);
+    return !fits;
+}
+
+/// Takes out what the services pass on but Qt refuses a whole text for: deep nesting, numbers that no double
+/// holds, and bytes that are not UTF-8.
+QByteArray readablePartOf(const QByteArray& text)
+{
+    QByteArray readable;
+    qsizetype depth = 0;
+    for (std::string_view rest(text.constData(), text.size()); !rest.empty();) {
+        const std::string_view token = firstToken(rest);
+        rest.remove_prefix(token.size());
+
+        const bool closes = token == "]" || token == "}";
+        if (token == "[" || token == "{")
+            ++depth;
+        if (depth <= maxDepth)
+            readable.append(isOutOfRange(token) ? "null" : token);
+        if (closes && --depth == maxDepth)
+            readable.append("null");
+    }
+    return QString::fromUtf8(readable).toUtf8();
+}
+
+} // namespace
+
+QByteArray encodeJson(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QJsonDocument decodeJson(const QByteArray& text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(text);
+    return document.isNull() ? QJsonDocument::fromJson(readablePartOf(text)) : document;
+}
+
+} // namespace platform

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace platform {
+
+/// The compact JSON text of an object, as it goes over the wire.
+QByteArray encodeJson(const QJsonObject& object);
+
+/// Decodes a text that others may have written into, or gives a null document if it is not JSON. A value that
+/// is nested too deeply or is too large a number reads as null, and costs nothing around it.
+QJsonDocument decodeJson(const QByteArray& text);
+
+} // namespace platform

@@ -1,0 +1,36 @@
+#include "platform/network/json.h"
+
+#include "tests/support/printers.h"
+
+#include <gmock/gmock.h>
+
+using namespace platform;
+
+namespace {
+
+TEST(DecodedJson, LacksOnlyTheValueThatCannotBeRead)
+{
+    const QByteArray kept = R"({"1e999":["\\","\"[{ 1e999 é",-1.5e3,17000000000000001,true,false,null]})";
+    const QByteArray values[] = {QByteArray(R"({"a":[)").repeated(10'000) + QByteArray("]}").repeated(10'000),
+                                 QByteArray(1024, '[') + R"("]\"]")" + QByteArray(1024, ']'),
+                                 "1e999",
+                                 "-1E+999",
+                                 "1e-999",
+                                 QByteArray(400, '9'),
+                                 R"("\ud800")",
+                                 "\"\xed\xa0\x80\"",
+                                 "{\"\xff\":\"\xf0\"}"};
+    const QJsonObject expected = QJsonDocument::fromJson(kept).object();
+    ASSERT_FALSE(expected.isEmpty());
+
+    for (const QByteArray& value : values) {
+        SCOPED_TRACE(value.left(20).toStdString());
+        const QByteArray text = '[' + kept + ',' + value + ',' + kept + ']';
+
+        EXPECT_THAT(decodeJson(text).array(), testing::ElementsAre(expected, testing::_, expected));
+        for (const qsizetype length : {text.indexOf('\\') + 1, text.size() / 2, text.size() - 1})
+            EXPECT_TRUE(decodeJson(text.first(length)).isNull()) << "Cut short at " << length;
+    }
+}
+
+} // namespace
