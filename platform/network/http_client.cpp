@@ -208,7 +208,17 @@ private:
                          step(transfer, &Lane::receive), Qt::QueuedConnection);
         QObject::connect(transfer.reply.get(), &QNetworkReply::finished, &network,
                          step(transfer, &Lane::finish), Qt::QueuedConnection);
+        QObject::connect(
+            transfer.reply.get(), &QNetworkReply::sslErrors, &network,
+            [this, &transfer](const QList<QSslError>& errors) { tellRefusal(transfer, errors); });
         loop.after(transfer.lifetime, request.timeout, step(transfer, &Lane::fail));
+    }
+
+    /// Names only the host, since the rest of an address may hold a password or a key.
+    void tellRefusal(const Transfer& transfer, const QList<QSslError>& errors) const
+    {
+        loop.console().print("The certificate of " + transfer.reply->url().host() +
+                             " was refused: " + errors.value(0).errorString());
     }
 
     void receive(Transfer& transfer)

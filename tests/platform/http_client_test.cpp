@@ -1,9 +1,10 @@
+#include "tests/support/child_process.h"
 #include "tests/support/network_test.h"
 #include "tests/support/wait_until.h"
 
 #include <QDir>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QSslKey>
+#include <QSslServer>
 
 using namespace platform;
 using namespace std::chrono_literals;
@@ -52,6 +53,21 @@ QByteArray redirectTo(const QString& url)
 QByteArray okWithLength(qsizetype length)
 {
     return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\n";
+}
+
+/// A new key, and a certificate for the loopback address that only this key has signed.
+QSslConfiguration selfSigned()
+{
+    const QString command = "req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -noenc -keyout - "
+                            "-subj /CN=test -addext subjectAltName=IP:127.0.0.1";
+    tests::ChildProcess openssl("openssl", {.arguments = command.split(' ')});
+    EXPECT_EQ(openssl.waitForEnd(), 0);
+    const QByteArray pem = openssl.output().toUtf8();
+
+    QSslConfiguration configuration;
+    configuration.setPrivateKey(QSslKey(pem, QSsl::Ec));
+    configuration.setLocalCertificate(QSslCertificate(pem));
+    return configuration;
 }
 
 qsizetype openDescriptors()
@@ -132,6 +148,25 @@ TEST_F(Http, AnIdleConnectionThatTheHostClosesMakesNothingFail)
 
     for (const char* method : {"GET", "POST", "POST", "PUT", "GET"})
         EXPECT_EQ(request({.method = method, .url = host.url(), .body = "{}"}).status, 200) << method;
+}
+
+TEST_F(Http, AnUntrustedCertificateIsRefusedAndSaidToBe)
+{
+    QSslServer server;
+    server.setSslConfiguration(selfSigned());
+    server.listen(QHostAddress::LocalHost);
+    QObject::connect(&server, &QSslServer::pendingConnectionAvailable, [&] {
+        QTcpSocket* peer = server.nextPendingConnection();
+        QObject::connect(peer, &QTcpSocket::readyRead, [peer] { peer->write(okWithLength(0)); });
+    });
+    const QUrl url = QString("https://127.0.0.1:%1/secret?password=secret").arg(server.serverPort());
+
+    EXPECT_EQ(request({.url = url}).status, 0);
+    EXPECT_EQ(request({.method = "POST", .url = url}).status, 0);
+    EXPECT_FALSE(download(url));
+
+    EXPECT_THAT(consoleLines.filter("The certificate of 127.0.0.1 was refused"), SizeIs(3));
+    EXPECT_THAT(consoleLines.filter("secret"), IsEmpty());
 }
 
 TEST_F(Http, OnlyDownloadsFollowARedirect)
