@@ -1,14 +1,14 @@
 // What stands in front of Parse Server. Whoever has the app has its keys, so only the requests that the app
 // makes get through. services/backend.cpp refuses the same.
 import { randomInt } from 'node:crypto';
+import { readFileSync } from 'node:fs';
 import express from 'express';
 
 const letters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz';
 const idLength = 10;
 const defaultPageSize = 100;
 const maxPageSize = 1000;
-const reservedFields = 'objectId createdAt updatedAt className length ACL authData emailVerified sessionToken'.split(' ');
-const credentials = ['username', 'email', 'password'];
+const tables = JSON.parse(readFileSync(new URL('fields.json', import.meta.url)));
 
 function refuse(request, response) {
   response.status(403).json({ code: 119, error: 'This request is not allowed.' });
@@ -20,27 +20,40 @@ function newMemberId() {
   return pick(letters) + Array.from({ length: idLength - 1 }, () => pick(letters + '0123456789')).join('');
 }
 
-// Whether a value is made only of what the app sends: texts, numbers, booleans and objects of those.
-// Operators, pointers and method overrides all hide behind names that begin with an underscore.
-function isPlain(value) {
-  if (typeof value !== 'object') return !String(value).includes('\0');
-  if (value === null || Array.isArray(value)) return false;
-  return Object.entries(value).every(([name, inner]) => /^[A-Za-z]\w*$/.test(name) && isPlain(inner));
+// Whether a value is what a rule of fields.json allows. README.md says how to read those.
+function fits(value, rule) {
+  if (typeof rule === 'boolean') return value === rule;
+  if (typeof rule === 'number') {
+    // PostgreSQL has no text with a null character. The quotes do not count.
+    return typeof value === 'string' && !value.includes('\0') && Buffer.byteLength(JSON.stringify(value)) - 2 <= rule;
+  }
+  if (typeof value !== 'object' || value === null || Array.isArray(value)) return false;
+  return Object.entries(value).every(([name, inner]) => Object.hasOwn(rule, name) && fits(inner, rule[name]));
 }
 
-// Lets a request through whose query has none but these names. Parse Server also takes a query from the body
-// of a GET, so that body is dropped.
-function only(...names) {
+// Lets a request through if what it says fits a table: the query of a GET, and the body of any other. Parse Server
+// also takes a query from the body of a GET, so that body is dropped.
+function only(table) {
   return (request, response, next) => {
-    const body = request.method === 'GET' ? {} : (request.body ?? {});
-    const isAllowed =
-      Object.keys(request.query).every((name) => names.includes(name)) &&
-      isPlain(body) &&
-      !reservedFields.some((name) => name in body);
-    if (!isAllowed) return refuse(request, response);
-    request.body = body;
-    next();
+    const isGet = request.method === 'GET';
+    request.body = isGet ? {} : (request.body ?? {});
+    const isAllowed = isGet ? fits(request.query, table) : fits(request.query, {}) && fits(request.body, table);
+    return isAllowed ? next() : refuse(request, response);
   };
+}
+
+// This goes by the decoded name, since a path can spell it in many ways.
+function onlyNewObject(request, response, next) {
+  return only(request.params.className === 'MailBox' ? tables.mailBox : tables.mail)(request, response, next);
+}
+
+// Names with an underscore are those of Parse Server's own tables and of PostgreSQL's.
+function isOpenTo(method, className) {
+  return (
+    !className.includes('_') &&
+    (className !== 'FlagUser' || method === 'POST') &&
+    (className !== 'MailBox' || method !== 'PUT')
+  );
 }
 
 // Without an order PostgreSQL moves a record when it is updated.
@@ -48,10 +61,6 @@ function pageOldestFirst(request, response, next) {
   const limit = /^\d{1,9}$/.test(request.query.limit) ? Number(request.query.limit) : defaultPageSize;
   request.url = `${request.path}?order=createdAt&limit=${Math.min(limit, maxPageSize)}`;
   next();
-}
-
-function keepCredentials(request, response, next) {
-  return credentials.some((name) => name in request.body) ? refuse(request, response) : next();
 }
 
 function giveMemberId(request, response, next) {
@@ -75,19 +84,18 @@ export function gate({ appId, restKey }) {
 
   router.use(hasKeys);
   router.param('className', (request, response, next, name) =>
-    name.startsWith('_') || (name === 'FlagUser' && request.method !== 'POST')
-      ? refuse(request, response)
-      : next(),
+    isOpenTo(request.method, name) ? next() : refuse(request, response),
   );
   router.all('/users/me', refuse);
-  router.post('/files/photo.jpg', only(), pass);
-  router.post('/users', json, only(), giveMemberId, pass);
-  router.get('/login', json, only('username', 'password', 'deviceID'), pass);
-  router.get(['/users', '/classes/:className'], json, only('limit'), pageOldestFirst, pass);
-  router.get(['/users/:id', '/classes/:className/:id'], json, only(), pass);
-  router.put('/users/:id', json, only(), keepCredentials, pass);
-  router.put('/classes/:className/:id', json, only(), pass);
-  router.post(['/classes/:className', '/requestPasswordReset'], json, only(), pass);
+  router.post('/files/photo.jpg', only(tables.nothing), pass);
+  router.post('/users', json, only(tables.signUp), giveMemberId, pass);
+  router.get('/login', json, only(tables.logIn), pass);
+  router.get(['/users', '/classes/:className'], json, only(tables.listing), pageOldestFirst, pass);
+  router.get(['/users/:id', '/classes/:className/:id'], json, only(tables.nothing), pass);
+  router.put('/users/:id', json, only(tables.profile), pass);
+  router.post('/requestPasswordReset', json, only(tables.passwordReset), pass);
+  router.post('/classes/:className', json, onlyNewObject, pass);
+  router.put('/classes/:className/:id', json, only(tables.markRead), pass);
   router.use(refuse);
 
   router.use((error, request, response, next) =>

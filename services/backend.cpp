@@ -1,5 +1,6 @@
 #include "services/backend.h"
 
+#include "services/fields.h"
 #include "services/route.h"
 
 #include <QJsonDocument>
@@ -16,7 +17,6 @@ constexpr qsizetype maxJsonSize = 1024 * 1024;
 enum class Code {
     NotFound = 101,
     InvalidClassName = 107,
-    WrongType = 111,
     Forbidden = 119,
     InvalidEmail = 125,
     InvalidFile = 130,
@@ -56,35 +56,29 @@ bool isName(const QString& text)
     return name.match(text).hasMatch();
 }
 
-/// Whether a value is made only of what the app sends: texts, numbers, booleans and objects of those.
-bool isPlain(const QJsonValue& value)
+/// Names with an underscore are those of the real backend's own tables and of its database's.
+bool isOpenTo(const QByteArray& method, const QString& className)
 {
-    if (!value.isObject())
-        return !value.isArray() && !value.isNull() && !value.toString().contains(QChar::Null);
-    const QJsonObject object = value.toObject();
-    return std::ranges::all_of(object.keys(),
-                               [&](const QString& name) { return isName(name) && isPlain(object[name]); });
+    return !className.contains('_') && (className != "FlagUser" || method == "POST") &&
+           (className != "MailBox" || method != "PUT");
 }
 
-bool hasAny(const QJsonObject& fields, const QStringList& names)
-{
-    return std::ranges::any_of(names, [&](const QString& name) { return fields.contains(name); });
-}
-
-/// The fields in a request's body. That of a GET only has to be well-formed.
-QJsonObject fieldsOf(const Request& request)
+/// What a request says, which has to fit the named table: the query of a GET, whose body only has to be
+/// well-formed, and the body of any other.
+QJsonObject fieldsOf(const Request& request, const QString& table)
 {
     const QJsonDocument body = QJsonDocument::fromJson(request.body.left(maxJsonSize));
     if (request.body.size() > maxJsonSize || (body.isNull() && !request.body.isEmpty()))
         refuse(request.body.size() > maxJsonSize ? 413 : 400, "The request is malformed or too large.");
-    if (request.method == "GET")
-        return {};
 
-    const QStringList reserved = {"objectId", "createdAt", "updatedAt",     "className",   "length",
-                                  "ACL",      "authData",  "emailVerified", "sessionToken"};
-    if (body.isArray() || !isPlain(body.object()) || hasAny(body.object(), reserved))
+    QJsonObject query;
+    for (const auto& [name, value] : request.query.asKeyValueRange())
+        query[name] = value;
+    const bool isGet = request.method == "GET";
+    QJsonObject fields = isGet ? query : body.object();
+    if ((!isGet && body.isArray()) || !fits(fields, fieldTable(table)))
         forbid();
-    return body.object();
+    return fields;
 }
 
 int pageSize(const Request& request)
@@ -92,11 +86,6 @@ int pageSize(const Request& request)
     bool isNumber = false;
     const uint limit = request.query.value("limit").toUInt(&isNumber);
     return isNumber ? static_cast<int>(std::min<uint>(limit, maxPageSize)) : defaultPageSize;
-}
-
-QString typeOf(const QJsonValue& value)
-{
-    return value.isString() ? "String" : value.isBool() ? "Boolean" : value.isDouble() ? "Number" : "Object";
 }
 
 QJsonObject found(const std::optional<QJsonObject>& record)
@@ -127,7 +116,7 @@ QJsonObject userAsSeenBy(const QString& readerId, QJsonObject user)
 /// A request that has been let in.
 struct Backend::Call {
     const Request& request;
-    /// The variable parts of its path.
+    /// What its path names: a user, or a class and perhaps an object.
     QStringList names;
     QJsonObject fields;
     QString token;
@@ -162,19 +151,20 @@ Reply Backend::route(const Request& request)
         const char* method;
         const char* path;
         Reply (Backend::*serve)(const Call&);
-        QStringList queryNames;
+        const char* table = "nothing";
     };
     static const std::vector<Route> routes = {
-        {"POST", "1/users", &Backend::signUp},
-        {"GET", "1/login", &Backend::logIn, {"username", "password", "deviceID"}},
-        {"GET", "1/users", &Backend::listUsers, {"limit"}},
+        {"POST", "1/users", &Backend::signUp, "signUp"},
+        {"GET", "1/login", &Backend::logIn, "logIn"},
+        {"GET", "1/users", &Backend::listUsers, "listing"},
         {"GET", "1/users/*", &Backend::getUser},
-        {"PUT", "1/users/*", &Backend::updateUser},
-        {"POST", "1/requestPasswordReset", &Backend::resetPassword},
-        {"POST", "1/classes/*", &Backend::createObject},
-        {"GET", "1/classes/*", &Backend::listObjects, {"limit"}},
+        {"PUT", "1/users/*", &Backend::updateUser, "profile"},
+        {"POST", "1/requestPasswordReset", &Backend::resetPassword, "passwordReset"},
+        {"POST", "1/classes/MailBox", &Backend::createObject, "mailBox"},
+        {"POST", "1/classes/*", &Backend::createObject, "mail"},
+        {"GET", "1/classes/*", &Backend::listObjects, "listing"},
         {"GET", "1/classes/*/*", &Backend::getObject},
-        {"PUT", "1/classes/*/*", &Backend::updateObject},
+        {"PUT", "1/classes/*/*", &Backend::updateObject, "markRead"},
         {"POST", "1/files/photo.jpg", &Backend::upload},
     };
 
@@ -183,19 +173,15 @@ Reply Backend::route(const Request& request)
         refuse(403, "unauthorized");
 
     for (const Route& route : routes) {
-        const std::optional<QStringList> names = matchRoute(request, route.method, route.path);
-        if (!names)
+        if (!matchRoute(request, route.method, route.path))
             continue;
 
-        const QString className = request.segments[1] == "classes" ? names->first() : QString();
-        const auto isExpected = [&](const QString& name) { return route.queryNames.contains(name); };
-        if (className.startsWith('_') || (className == "FlagUser" && request.method != "POST") ||
-            request.path == "/1/users/me" || !std::ranges::all_of(request.query.keys(), isExpected))
+        Call call{.request = request, .names = request.segments.mid(2)};
+        if ((request.segments[1] == "classes" && !isOpenTo(request.method, call.names[0])) ||
+            request.path == "/1/users/me" || (request.method != "GET" && !request.query.isEmpty()))
             forbid();
-
-        Call call{.request = request, .names = *names};
         if (route.serve != &Backend::upload)
-            call.fields = fieldsOf(request);
+            call.fields = fieldsOf(request, route.table);
         if (route.serve != &Backend::logIn)
             identify(call);
         return (this->*route.serve)(call);
@@ -223,8 +209,6 @@ Reply Backend::signUp(const Call& call)
         refuse(Code::UsernameMissing, "bad or missing username");
     if (password.isEmpty())
         refuse(Code::PasswordMissing, "password is required");
-    store.keepFieldType(Store::userClass, "email", "String");
-    checkTypes(Store::userClass, fields);
     if (store.isUsernameTaken(username))
         refuse(Code::UsernameTaken, "Account already exists for this username.");
     if (!email.isEmpty() && !email.contains(QRegularExpression("^.+@.+$")))
@@ -239,8 +223,8 @@ Reply Backend::signUp(const Call& call)
 
 Reply Backend::logIn(const Call& call)
 {
-    const QString username = call.request.query.value("username");
-    const QString password = call.request.query.value("password");
+    const QString username = call.fields["username"].toString();
+    const QString password = call.fields["password"].toString();
     if (username.isEmpty())
         refuse(Code::UsernameMissing, "username/email is required.");
     if (password.isEmpty())
@@ -273,8 +257,6 @@ Reply Backend::getUser(const Call& call)
 
 Reply Backend::updateUser(const Call& call)
 {
-    if (hasAny(call.fields, {"username", "email", "password"}))
-        forbid();
     if (call.names[0] != call.userId)
         refuse(Code::NotOwner, "Permission denied");
     return update(Store::userClass, call.userId, call.fields);
@@ -282,11 +264,8 @@ Reply Backend::updateUser(const Call& call)
 
 Reply Backend::resetPassword(const Call& call)
 {
-    const QJsonValue email = call.fields.value("email");
-    if (email.isUndefined() || email == "")
+    if (call.fields["email"].toString().isEmpty())
         refuse(Code::EmailMissing, "you must provide an email");
-    if (!email.isString())
-        refuse(Code::InvalidEmail, "you must provide a valid email string");
     options.print("A password reset was asked for. The local services send no mail.");
     return jsonReply(200, QJsonObject());
 }
@@ -295,7 +274,6 @@ Reply Backend::createObject(const Call& call)
 {
     if (!isName(call.names[0]))
         refuse(Code::InvalidClassName, "schema class name does not revalidate");
-    checkTypes(call.names[0], call.fields);
     return jsonReply(201, receiptFor(store.add(call.names[0], call.fields)));
 }
 
@@ -326,20 +304,8 @@ Reply Backend::upload(const Call& call)
 
 Reply Backend::update(const QString& className, const QString& objectId, const QJsonObject& fields)
 {
-    checkTypes(className, fields);
     const QJsonObject record = found(store.update(className, objectId, fields));
     return jsonReply(200, QJsonObject{{"updatedAt", record["updatedAt"]}});
-}
-
-void Backend::checkTypes(const QString& className, const QJsonObject& fields)
-{
-    for (const QString& name : fields.keys()) {
-        const QString given = typeOf(fields[name]);
-        if (const QString expected = store.keepFieldType(className, name, given); expected != given) {
-            refuse(Code::WrongType, QString("schema mismatch for %1.%2; expected %3 but got %4")
-                                        .arg(className, name, expected, given));
-        }
-    }
 }
 
 } // namespace services

@@ -45,7 +45,6 @@ private:
     Reply updateObject(const Call& call);
     Reply upload(const Call& call);
     Reply update(const QString& className, const QString& objectId, const QJsonObject& fields);
-    void checkTypes(const QString& className, const QJsonObject& fields);
 
     Store& store;
     Options options;

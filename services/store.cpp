@@ -14,7 +14,6 @@ constexpr std::array tables = {
     "CREATE TABLE IF NOT EXISTS records (position INTEGER PRIMARY KEY, class TEXT, id TEXT UNIQUE, json "
     "BLOB)",
     "CREATE INDEX IF NOT EXISTS records_by_class ON records (class)",
-    "CREATE TABLE IF NOT EXISTS fields (class TEXT, name TEXT, type TEXT, PRIMARY KEY (class, name))",
     "CREATE TABLE IF NOT EXISTS accounts (id TEXT PRIMARY KEY, username TEXT, email TEXT, hash TEXT)",
     "CREATE TABLE IF NOT EXISTS sessions (token TEXT PRIMARY KEY, id TEXT)",
     "CREATE TABLE IF NOT EXISTS files (name TEXT PRIMARY KEY, bytes BLOB)",
@@ -98,13 +97,6 @@ QList<QJsonObject> Store::list(const QString& className, int limit)
              "SELECT json FROM records WHERE class = ? ORDER BY position LIMIT ?", {className, limit}))
         records << decode(row[0]);
     return records;
-}
-
-QString Store::keepFieldType(const QString& className, const QString& field, const QString& offered)
-{
-    database.run("INSERT OR IGNORE INTO fields VALUES (?, ?, ?)", {className, field, offered});
-    return database.first("SELECT type FROM fields WHERE class = ? AND name = ?", {className, field})
-        .toString();
 }
 
 QJsonObject Store::addUser(const QJsonObject& fields, const std::optional<QString>& password)

@@ -45,9 +45,6 @@ public:
     /// The records of a class, oldest first: all of them, or only so many.
     QList<QJsonObject> list(const QString& className, int limit = -1);
 
-    /// The type of a field of a class. The first one offered is kept for good.
-    QString keepFieldType(const QString& className, const QString& field, const QString& offered);
-
     /// Adds a user with the `username` and `email` of its fields. Without a password nobody can log in as it.
     QJsonObject addUser(const QJsonObject& fields, const std::optional<QString>& password);
 

@@ -38,8 +38,8 @@ using LocalBackendClient = AnyBackendClient;
 
 TEST_F(AnyBackendClient, ObjectsAreCreatedUpdatedAndListedOldestFirst)
 {
-    const QJsonObject inner{{"msgTxt", "hi \"you\" 🏋"}, {"msgRead", false}};
-    const BackendEvent created = call(&BackendClient::createObject, annId, QJsonObject{{"newMsg", inner}});
+    const QJsonObject message{{"msgTxt", "hi \"you\" 🏋"}, {"msgRead", false}};
+    const BackendEvent created = call(&BackendClient::createObject, annId, message);
     ASSERT_EQ(created.status, 201);
     const QString id = created.response->value("objectId").toString();
     const QStringList later = services.addObjects(annId, 2, [](int) { return QJsonObject(); });
@@ -47,7 +47,7 @@ TEST_F(AnyBackendClient, ObjectsAreCreatedUpdatedAndListedOldestFirst)
     EXPECT_EQ(call(&BackendClient::updateObject, annId, id, QJsonObject{{"msgRead", true}}).status, 200);
 
     const QJsonObject read = call(&BackendClient::getObject, annId, id).response.value();
-    EXPECT_EQ(read["newMsg"], inner);
+    EXPECT_EQ(read["msgTxt"], message["msgTxt"]);
     EXPECT_EQ(read["msgRead"], true);
     const QJsonArray listed = call(&BackendClient::getObjects, annId, 2).response->value("results").toArray();
     ASSERT_EQ(listed.size(), 2);

@@ -1,3 +1,5 @@
+#include "core/records.h"
+#include "services/fields.h"
 #include "tests/support/network_test.h"
 
 using namespace platform;
@@ -14,6 +16,21 @@ struct Refused {
     int code;
     QString token;
 };
+
+QByteArray textField(const QByteArray& name, const QByteArray& encoded)
+{
+    return "{\"" + name + "\":\"" + encoded + "\"}";
+}
+
+/// All the fields of a table, with each text as long as it may be.
+QJsonObject atItsLimits(QJsonObject table)
+{
+    for (QJsonValueRef rule : table) {
+        if (rule.isDouble())
+            rule = QString(rule.toInt(), 'x');
+    }
+    return table;
+}
 
 struct AnyBackendRules : NetworkTest {
     HttpReply exchange(const HttpRequest& request)
@@ -56,6 +73,14 @@ struct AnyBackendRules : NetworkTest {
         EXPECT_EQ(list("classes/Mail"), mailBefore);
     }
 
+    void expectForbidden(const std::vector<std::array<QByteArray, 3>>& requests)
+    {
+        std::vector<Refused> cases;
+        for (const auto& [method, target, body] : requests)
+            cases.push_back({method, target, body, 403, 119, annToken});
+        expectRefusals(cases);
+    }
+
     BackendSettings backend = services.settings().backend;
     QByteArray ann = "users/" + services.addUser("ann@x.test", "secret").toUtf8();
     QString annToken = services.sessionToken("ann@x.test", "secret");
@@ -78,6 +103,11 @@ TEST_F(AnyBackendRules, ANewMemberCanUpdateTheOwnRecordAndGetMail)
     EXPECT_THAT(updated.json().value().keys(), ElementsAre("updatedAt"));
     EXPECT_EQ(ask("POST", "classes/" + id, R"({"msgTxt":"hi"})").status, 201);
     EXPECT_EQ(ask("POST", "classes/FlagUser", R"({"msgTxt":",Spam"})").status, 201);
+    const QByteArray mailBox = R"({"newMsg":{"msgTxt":"hi","msgRead":false,"sender":"Bob"}})";
+    const QString mailId =
+        ask("POST", "classes/MailBox", mailBox).json().value().value("objectId").toString();
+    EXPECT_EQ(ask("GET", "classes/MailBox/" + mailId.toUtf8()).json().value().value("newMsg")["msgTxt"],
+              "hi");
 
     const QStringList seenByAll = {"ACL",      "createdAt", "deviceID", "name",
                                    "objectId", "updatedAt", "username"};
@@ -138,7 +168,6 @@ TEST_F(AnyBackendRules, AFaultyRequestIsRefusedAndChangesNothing)
         {"POST", "classes/Mail%22;DROP", "{}", 400, 107},
         {"POST", "classes/Mail", "{broken", 400, 0},
         {"POST", "classes/Mail", R"({"msgTxt":")" + QByteArray(2'000'000, 'x') + R"("})", 413, 0},
-        {"PUT", mail, R"({"msgRead":"yes"})", 400, 111},
         {"PUT", "classes/Mail/nothing", R"({"msgRead":true})", 404, 101},
         {"PUT", "classes/Mail/" + ann.mid(ann.indexOf('/') + 1), R"({"msgRead":true})", 404, 101},
         {"POST", "files/photo.jpg", "", 400, 130},
@@ -147,7 +176,7 @@ TEST_F(AnyBackendRules, AFaultyRequestIsRefusedAndChangesNothing)
 
 TEST_F(AnyBackendRules, WhatTheAppNeverAsksIsForbidden)
 {
-    const std::vector<std::array<QByteArray, 3>> requests = {
+    expectForbidden({
         {"DELETE", mail},
         {"DELETE", ann},
         {"POST", mail, R"({"_method":"DELETE"})"},
@@ -162,17 +191,91 @@ TEST_F(AnyBackendRules, WhatTheAppNeverAsksIsForbidden)
         {"GET", "schemas"},
         {"POST", "batch", R"({"requests":[]})"},
         {"POST", "files/page.html", "<script>"},
-        {"POST", "users", R"({"username":"new","password":"p","objectId":"FlagUser"})"},
-        {"PUT", ann, R"({"password":"new"})"},
-        {"PUT", mail, R"({"ACL":{}})"},
-        {"PUT", mail, R"({"msgRead":{"__op":"Delete"}})"},
-        {"PUT", mail, R"({"msgRead":null})"},
-        {"PUT", mail, R"({"msgTxt":"a\u0000b"})"},
+        {"POST", "classes/pg_class", "{}"},
+        {"PUT", "classes/MailBox/anything", R"({"msgRead":true})"},
+        {"POST", "classes/Mail?limit=1", "{}"},
+    });
+}
+
+TEST_F(AnyBackendRules, ARouteTakesOnlyItsOwnFieldsWithTheirTypes)
+{
+    const auto signUp = [](const QByteArray& more) {
+        return R"({"username":"new","password":"p",)" + more + '}';
     };
-    std::vector<Refused> cases;
-    for (const auto& [method, target, body] : requests)
-        cases.push_back({method, target, body, 403, 119, annToken});
-    expectRefusals(cases);
+    const QByteArray deep = QByteArray(R"({"a":)").repeated(1021) + '1' + QByteArray(1021, '}');
+    expectForbidden({
+        {"POST", "users", signUp(R"("extra":)" + deep)},
+        {"POST", "users", signUp(R"("deviceID":)" + deep)},
+        {"POST", "users", signUp(R"("objectId":"FlagUser")")},
+        {"POST", "users", signUp(R"("about":"x")")},
+        {"GET", "login?username=ann%00&password=secret"},
+        {"GET", "login?username=ann%40x.test&password=" + QByteArray(2000, 'x')},
+        {"POST", "requestPasswordReset", R"({"email":"ann@x.test","token":"x"})"},
+        {"PUT", ann, R"({"accepted":1})"},
+        {"PUT", ann, R"({"about":"x","extra":"x"})"},
+        {"PUT", ann, R"({"constructor":{}})"},
+        {"PUT", ann, R"({"password":"new"})"},
+        {"PUT", ann, R"({"about":{"__op":"Delete"}})"},
+        {"PUT", ann, R"({"about":null})"},
+        {"PUT", ann, R"({"about":"a\u0000b"})"},
+        {"PUT", ann, "[]"},
+        {"POST", "classes/Unused", R"({"msgTxt":1})"},
+        {"POST", "classes/Unused", R"({"msgRead":0})"},
+        {"POST", "classes/Mail", R"({"msgRead":true})"},
+        {"POST", "classes/Mail", R"({"ACL":{}})"},
+        {"POST", "classes/Mail", R"({"newMsg":{}})"},
+        {"POST", "classes/FlagUser", R"({"target":true})"},
+        {"POST", "classes/%4dailBox", R"({"msgTxt":"x"})"},
+        {"POST", "classes/MailBox", R"({"newMsg":"x"})"},
+        {"POST", "classes/MailBox", R"({"newMsg":{"msgTxt":{}}})"},
+        {"PUT", "classes/Unused/anything", R"({"msgRead":"yes"})"},
+        {"PUT", mail, R"({"msgRead":false})"},
+        {"PUT", mail, R"({"msgRead":true,"msgTxt":""})"},
+        {"PUT", mail, R"({"sender":"Another"})"},
+    });
+
+    EXPECT_EQ(ask("POST", "classes/Unused", R"({"msgTxt":"hi","msgRead":false})").status, 201);
+    EXPECT_EQ(ask("PUT", ann, R"({"accepted":"[]"})", annToken).status, 200);
+}
+
+TEST_F(AnyBackendRules, ATextIsMeasuredAsAReplyEncodesIt)
+{
+    const int longestMail = services::fieldTable("mail").value("msgTxt").toInt();
+    const std::pair<QByteArray, int> characters[] = {{"x", 1},         {"é", 2},        {"🏋", 4},
+                                                     {R"(\")", 2},     {R"(\n)", 2},    {R"(\u0001)", 6},
+                                                     {R"(\ud800)", 6}, {R"(\u0078)", 1}};
+    for (const auto& [sent, bytes] : characters) {
+        const QByteArray longest = sent.repeated(longestMail / bytes) + QByteArray(longestMail % bytes, 'x');
+        EXPECT_EQ(ask("POST", "classes/Long", textField("msgTxt", longest)).status, 201) << sent.data();
+        EXPECT_EQ(ask("POST", "classes/Long", textField("msgTxt", longest + 'x')).status, 403) << sent.data();
+    }
+}
+
+TEST_F(AnyBackendRules, ARecordHasRoomForAThousandNamesAListAndStaysBelow300KB)
+{
+    QStringList addresses;
+    for (int index = 0; index < 1000; ++index)
+        addresses << QString("a.long.first.name.and.surname.%1@mail.provider.example").arg(index);
+    QJsonObject lists;
+    for (const char* list : {"deleteuser", "invited", "liked", "accepted"})
+        lists[list] = core::encodeNames(addresses);
+    EXPECT_EQ(ask("PUT", ann, encodeJson(lists), annToken).status, 200);
+
+    QJsonObject signUp = atItsLimits(services::fieldTable("signUp"));
+    signUp["email"] = signUp["email"].toString().replace(1, 1, '@');
+    const QJsonObject created = ask("POST", "users", encodeJson(signUp)).json().value();
+    const QByteArray own = "users/" + created["objectId"].toString().toUtf8();
+    const QString token = created["sessionToken"].toString();
+    ASSERT_EQ(ask("PUT", own, encodeJson(atItsLimits(services::fieldTable("profile"))), token).status, 200);
+    EXPECT_THAT(ask("GET", own, {}, token).body.size(), AllOf(Gt(200'000), Lt(300'000)));
+}
+
+TEST_F(AnyBackendRules, AThousandMessagesAtTheirLimitsStillLoad)
+{
+    const QJsonObject longest = atItsLimits(services::fieldTable("mail"));
+    services.addObjects("Full", 1000, [&](int) { return longest; });
+
+    EXPECT_EQ(list("classes/Full?limit=1000").size(), 1000);
 }
 
 } // namespace

@@ -101,8 +101,15 @@ QString TestServices::addUser(const QString& username, const QString& password, 
     if (!real)
         return idOf(local->store().addUser(fields, password));
 
-    fields["password"] = password;
-    return idOf(real->call(post({"users"}, fields)));
+    // The real backend takes a profile only in an update.
+    const QJsonObject user = real->call(post(
+        {"users"},
+        {{"username", fields.take("username")}, {"email", fields.take("email")}, {"password", password}}));
+    platform::BackendRequest update = post({"users", idOf(user)}, fields);
+    update.method = "PUT";
+    update.sessionToken = user["sessionToken"].toString();
+    real->call(update);
+    return idOf(user);
 }
 
 QStringList TestServices::addUsers(int count, const std::function<QJsonObject(int)>& fields)

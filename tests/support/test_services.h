@@ -16,7 +16,8 @@ class RealBackend;
 /// while Qt's events are processed, which settle() and waitUntil() do.
 ///
 /// Under `./test --real-backend`, which runs the suites whose names begin with AnyBackend, the backend is the
-/// real one, emptied for each test. Its requests are then neither logged nor open to faults.
+/// real one, emptied for each test. Its requests are then neither logged nor open to faults, and its
+/// records can hold only what the app could have sent.
 class TestServices {
 public:
     /// What becomes of the requests that a rule matches, as in `next("PUT", "/1/users").fail(500)`.
