@@ -154,8 +154,9 @@ void OwnProfile::onUploaded(const HttpReply& reply)
 void OwnProfile::clear()
 {
     upload.reset();
-    if (std::exchange(isSubmitWaiting, false))
+    if (isSubmitWaiting || isListHeldBack)
         onLoss(false);
+    isSubmitWaiting = isListHeldBack = false;
     state.isOwnRecordKnown = false;
     app.stores.store(&SharedState::INPUTMAILID, std::nullopt);
     app.stores.storeProfile({});

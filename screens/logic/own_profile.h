@@ -49,7 +49,7 @@ public:
     /// Uploads the new photo, if there is one. Its address reaches the own record with the next update.
     void uploadMainPhoto();
 
-    /// Empties the profile and the new photo.
+    /// Empties the profile and the new photo. What was still waiting to be sent is lost, and said to be.
     void clear();
 
 private:

@@ -107,6 +107,17 @@ TEST_F(Directory, NoNameListIsSentUntilTheOwnRecordIsKnownAndNoneIsLost)
     EXPECT_THAT(ann.visibleTexts(), ElementsAre("Cat", "Advertisement"));
 }
 
+TEST_F(Directory, ANameListThatIsStillHeldBackAtLogOutIsSaidToBeLost)
+{
+    services.every("GET", "/1/users/").drop();
+    auto ann = launchUnlisted();
+    for (const char* target :
+         {"Cat", "images/Profile_Favourites.png", "images/Yes.png", "images/Home_Back.png"})
+        ann.tap(target);
+    ann.logOut();
+    EXPECT_TRUE(ann.sees("Your profile could not be saved."));
+}
+
 TEST_F(Directory, TheDebugListingNamesBlankProfiles)
 {
     addMember("bob");
