@@ -23,9 +23,14 @@ QRectF inkOf(const Sight& sight, const Text& text)
 
 /// Walks through every screen of one device. scripts/screenshots takes the README's pictures from here.
 struct Layout : AppTest, WithParamInterface<const char*> {
+    static QString pictureName(const QString& screen)
+    {
+        return QString(GetParam()).section(':', 0, 0) + '-' + screen;
+    }
+
     void check(const AppDriver& copy, const QString& screen)
     {
-        copy.saveScreenshot(QString(GetParam()).section(':', 0, 0) + '-' + screen);
+        copy.saveScreenshot(pictureName(screen));
 
         std::vector<std::pair<QString, QRectF>> earlier;
         for (const Sight& sight : copy.sights()) {
@@ -95,6 +100,13 @@ TEST_P(Layout, NoTextIsCutOffOrRunsIntoAnother)
 
     visit("images/Home_Favourites.png", "favourites");
     visit("Bob", "profile");
+    services.next("PUT", "/1/users/").answer(R"({"code":209})", 400);
+    ann.tap("images/Profile_InviteToWorkout.png");
+    ann.agree();
+    // An alert may lie over other texts.
+    ann.saveScreenshot(pictureName("not-saved"));
+    EXPECT_TRUE(textFits(ann.styleOf("Your profile could not be saved. Please log out and log in again.")));
+    ann.agree();
     ann.tap("images/FlagUser.png");
     visit("images/Yes.png", "flag");
     visit("images/Home_Inbox.png", "messages");
