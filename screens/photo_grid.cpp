@@ -79,7 +79,7 @@ void PhotoGrid::gridRowRender(RowView& row)
         const core::UserRecord& member = members.at(first + column);
         const QRectF cell = boxAt(anchor::centre, {(column + 0.5) * cellWidth(), row.height() / 2},
                                   {cellWidth() - cellGap, row.height() - cellGap});
-        addPhoto(row, screen.photos.crop(member.objectId), cell);
+        addPhoto(row, screen.photos.crop(member.objectId), cell, cellGap);
         if (member.displayname)
             drawName(row, *member.displayname, cell);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPainter>
+#include <QtMath>
 
 namespace platform {
 
@@ -18,18 +19,26 @@ public:
     DevicePixels(const DevicePixels&) = delete;
     DevicePixels& operator=(const DevicePixels&) = delete;
 
-    /// The pixels that an object's box covers; a thin one keeps at least a pixel. That lies before its far
-    /// edge, where a row's line is not painted over by the next row.
-    QRect covering(QSizeF box) const
+    /// The pixels that a box covers, so that neighbours meet without a seam. A line, though, is equally thick
+    /// wherever it lies, and at least a pixel. It ends at its far edge, where the next row does not paint
+    /// over it.
+    QRect covering(const QRectF& box) const
     {
-        const QRectF exact = toDevice.mapRect(QRectF(QPointF(), box));
-        const QPoint first = exact.topLeft().toPoint();
-        const QPoint beyond = exact.bottomRight().toPoint();
-        const QSize size = QSize(beyond.x() - first.x(), beyond.y() - first.y()).expandedTo({1, 1});
-        return {beyond - QPoint(size.width(), size.height()), size};
+        const QRectF exact = toDevice.mapRect(box);
+        const auto extent = [](double units, double from, double to) {
+            return std::max(1, units <= thickestLine ? nearest(to - from) : nearest(to) - nearest(from));
+        };
+        const QSize size(extent(box.width(), exact.left(), exact.right()),
+                         extent(box.height(), exact.top(), exact.bottom()));
+        return {QPoint(nearest(exact.right()) - size.width(), nearest(exact.bottom()) - size.height()), size};
     }
 
 private:
+    static constexpr double thickestLine = 8;
+
+    /// A half always rounds up, even where the arithmetic has left it a trace short.
+    static int nearest(double pixels) { return qFloor(pixels + 0.5001); }
+
     QPainter& painter;
     QTransform world;
     QTransform toDevice;

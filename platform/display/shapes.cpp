@@ -35,7 +35,7 @@ void Rect::paint(QPainter& painter)
         return;
 
     const DevicePixels pixels(painter);
-    const QRect area = pixels.covering(size());
+    const QRect area = pixels.covering({QPointF(), size()});
     painter.fillRect(area, brushFor(fill_, area));
 }
 

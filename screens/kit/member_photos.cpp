@@ -34,10 +34,10 @@ std::optional<ImageFile> MemberPhotos::find(const QString& objectId, Namer name,
     return std::nullopt;
 }
 
-Image& addPhoto(Group& parent, const std::optional<ImageFile>& photo, const QRectF& box)
+Image& addPhoto(Group& parent, const std::optional<ImageFile>& photo, const QRectF& box, double gap)
 {
-    Image& image = photo ? parent.add<Image>(*photo, box.size(), Fit::Cover)
-                         : parent.add<Image>("images/image1.png", box.size(), Fit::Cover);
+    Image& image = photo ? parent.add<Image>(*photo, box.size(), Fit::Cover, gap)
+                         : parent.add<Image>("images/image1.png", box.size(), Fit::Cover, gap);
     image.setPosition(box.topLeft());
     return image;
 }

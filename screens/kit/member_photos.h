@@ -39,6 +39,6 @@ private:
 
 /// Fills a box with a photo, undistorted, or with the placeholder when there is none.
 platform::Image& addPhoto(platform::Group& parent, const std::optional<platform::ImageFile>& photo,
-                          const QRectF& box);
+                          const QRectF& box, double gap = 0);
 
 } // namespace screens

@@ -1,3 +1,4 @@
+#include "platform/display/window.h"
 #include "screens/logic/text_rules.h"
 #include "screens/mainscene.h"
 #include "tests/support/app_test.h"
@@ -76,6 +77,27 @@ TEST_F(Grid, ATapOpensTheMemberOfItsColumn)
             copy.tap(QPointF(10, 400));
             EXPECT_EQ(copy.screen().viewedUsername, viewed);
             copy.tap("images/Home_Back.png");
+        }
+    }
+}
+
+TEST_F(Grid, GapsAreEvenAtEveryWindowSizeAndScrollPosition)
+{
+    for (int member = 0; member < 15; ++member)
+        addMember(QString("m%1").arg(member), {{"displayname", QJsonValue()}});
+    auto copy = launch({.device = "ipad"});
+    copy.press({700, 1000});
+
+    double finger = 900;
+    for (const auto& [height, gap] :
+         {std::pair(400, 1), {810, 1}, {972, 1}, {1400, 1}, {1700, 2}, {2048, 2}}) {
+        copy.window().resize(height * 3 / 4, height);
+        for (int move = 0; move < 3; ++move) {
+            copy.moveTo({700, finger -= 0.7});
+            const QImage picture = copy.screenshot();
+            const int start = height / 6;
+            for (const QRect strip : {QRect(start, start, height / 2, 1), QRect(start, start, 1, height / 2)})
+                EXPECT_THAT(runsOf(core::bkgcolor, picture.copy(strip)), ElementsAre(gap, gap)) << height;
         }
     }
 }

@@ -47,6 +47,21 @@ QString nameOf(const Image& image, const Directories& directories)
 
 } // namespace
 
+std::vector<int> runsOf(QColor color, const QImage& strip)
+{
+    std::vector<int> runs;
+    bool isInRun = false;
+    for (int index = 0; index < strip.width() * strip.height(); ++index) {
+        const bool matches = strip.pixel(index % strip.width(), index / strip.width()) == color.rgb();
+        if (matches && !isInRun)
+            runs.push_back(0);
+        if (matches)
+            ++runs.back();
+        isInRun = matches;
+    }
+    return runs;
+}
+
 Driver::Driver(TestHost& host, const QString& deviceName, std::shared_ptr<QTemporaryDir> folder)
     : host(host), folder_(folder ? std::move(folder) : std::make_shared<QTemporaryDir>())
 {

@@ -26,6 +26,9 @@ struct Sight {
     platform::DisplayObject* object = nullptr;
 };
 
+/// The length of each unbroken run of a colour in a picture that is one pixel wide or high.
+std::vector<int> runsOf(QColor color, const QImage& strip);
+
 /// A device without a display, used as a member would use it. Touches and keys go in through the window,
 /// so what is covered cannot be tapped. Asking for something that is not in sight throws, which fails the
 /// test; so does an error that reaches the event loop, unless the test takes it off the console.
