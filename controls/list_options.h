@@ -8,7 +8,7 @@ namespace controls {
 
 class RowView;
 
-/// A colour that is left out comes from the theme.
+/// A colour that is left out is that of the theme's rows. A category with neither has the theme's own pair.
 struct RowColor {
     std::optional<QColor> normal;
     std::optional<QColor> over;

@@ -25,7 +25,8 @@ double ListRows::heightOf(int first, int last) const
 
 Row& ListRows::insert(int index, const RowOptions& options)
 {
-    const ColorPair& themed = options.isCategory ? theme.catColor : theme.rowColor;
+    const bool hasOwnColor = options.rowColor.normal || options.rowColor.over;
+    const ColorPair& themed = options.isCategory && !hasOwnColor ? theme.catColor : theme.rowColor;
 
     Row& row = **rows.insert(rows.begin() + index - 1, std::make_unique<Row>());
     row.id = options.id.value_or(QString::number(index));
@@ -37,6 +38,7 @@ Row& ListRows::insert(int index, const RowOptions& options)
     row.lineColor = options.lineColor.value_or(theme.lineColor);
     row.height = options.rowHeight;
     renumberFrom(index);
+    updateSeparator(index - 1);
     return row;
 }
 
@@ -46,6 +48,7 @@ void ListRows::erase(int first, int last)
         (*this)[index].view.remove();
     rows.erase(rows.begin() + first - 1, rows.begin() + last);
     renumberFrom(first);
+    updateSeparator(first - 1);
 }
 
 void ListRows::renumberFrom(int index)
@@ -83,15 +86,18 @@ void ListRows::render(Row& row)
     row.view.remove();
     auto& view = content.add<RowView>(row, viewport.width());
     row.view = view;
-    if (!options.noLines && !row.isCategory) {
+    const bool hasLine = !options.noLines && !row.isCategory;
+    if (hasLine && row.height == separatorHeight) {
+        // A row that is nothing but a line would thicken the line above it, or in a small window cover it.
+        view.cell.remove();
+    } else if (hasLine) {
         const double length = view.width() - theme.separatorLeftPadding - theme.separatorRightPadding;
         view.separator = view.add<Rect>(
             boxAt(anchor::bottomLeft, {theme.separatorLeftPadding, row.height}, {length, separatorHeight}),
             row.lineColor);
     }
     shift(row.index, row.index, row.shift);
-    if (row.isPressed)
-        setPressed(row, true);
+    setPressed(row, row.isPressed);
 
     hasRendered = true;
     if (options.onRowRender)
@@ -151,12 +157,18 @@ void ListRows::setPressed(Row& row, bool pressed)
     row.isPressed = pressed;
     if (row.view && row.view->cell)
         row.view->cell->setFill(pressed ? row.rowColor->over : row.rowColor->normal);
+    updateSeparator(row.index - 1);
+    updateSeparator(row.index);
+}
 
-    for (const int index : {row.index - 1, row.index}) {
-        const RowView* view = has(index) ? (*this)[index].view.get() : nullptr;
-        if (view && view->separator)
-            view->separator->setVisible(!pressed);
-    }
+void ListRows::updateSeparator(int index) const
+{
+    const RowView* view = has(index) ? (*this)[index].view.get() : nullptr;
+    if (!view || !view->separator)
+        return;
+
+    const bool isNextPressed = has(index + 1) && (*this)[index + 1].isPressed;
+    view->separator->setVisible(!(*this)[index].isPressed && !isNextPressed);
 }
 
 } // namespace controls

@@ -60,6 +60,7 @@ public:
 
 private:
     void renumberFrom(int index);
+    void updateSeparator(int index) const;
     void cull(const Row& row) const;
 
     platform::Group& content;

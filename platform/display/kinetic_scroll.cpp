@@ -25,7 +25,9 @@ KineticScroll::KineticScroll(Group& viewport, Group& content, KineticOptions opt
 void KineticScroll::touch(const TouchEvent& event)
 {
     if (event.phase == TouchPhase::Began) {
-        stopTravel();
+        // A finger that is resting already begins afresh with every tremor.
+        if (!drag)
+            stopTravel();
         velocity_ = 0;
         isGliding_ = false;
         drag = Drag{.began = event.time, .fingerY = event.position.y()};
@@ -99,8 +101,9 @@ void KineticScroll::glide(Duration elapsed)
 
     limitHit_ = limitPassed();
     if (!limitHit_) {
-        // A flick from beyond a limit has come back by itself.
-        stopTravel();
+        // A flick from beyond a limit has come back by itself. A lift without any speed stops nothing.
+        if (velocity_ != 0)
+            stopTravel();
         return;
     }
 
@@ -156,6 +159,7 @@ void KineticScroll::travel(double target, Duration time, QEasingCurve::Type easi
     if (time == Duration::zero())
         return setPosition(target);
 
+    destination_ = target;
     const auto step = [this, from = position(), target](double progress) {
         setPosition(std::lerp(from, target, progress));
     };
@@ -166,6 +170,7 @@ void KineticScroll::travel(double target, Duration time, QEasingCurve::Type easi
 void KineticScroll::stopTravel()
 {
     travelling.restart();
+    destination_.reset();
     isSpringingBack = false;
 }
 

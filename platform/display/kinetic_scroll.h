@@ -42,6 +42,8 @@ public:
     void advanceFrame();
 
     double position() const { return content.y(); }
+    /// Where a `moveTo` or a spring-back that is under way will end; otherwise the position.
+    double destination() const { return destination_.value_or(position()); }
     double velocity() const { return velocity_; }
     bool isGliding() const { return isGliding_; }
 
@@ -55,7 +57,8 @@ public:
     /// Ends a glide where it is.
     void stop();
 
-    /// Ends any other movement and goes to a position, at once when no time is given. A touch stops it.
+    /// Ends any other movement and goes to a position, at once when no time is given. A new touch or a
+    /// drag stops it.
     void moveTo(double target, Duration time = {}, QEasingCurve::Type easing = QEasingCurve::OutQuad);
 
     /// Gives the viewport a scroll bar, on top of its other children, unless it has one.
@@ -91,6 +94,7 @@ private:
     bool isGliding_ = false;
     bool isSpringingBack = false;
     std::optional<ScrollLimit> limitHit_;
+    std::optional<double> destination_;
     std::optional<Drag> drag;
     Duration lastFrame;
     Lifetime travelling;

@@ -1,3 +1,4 @@
+#include "platform/display/window.h"
 #include "tests/controls/controls_test.h"
 
 #include <QCoreApplication>
@@ -37,13 +38,15 @@ TEST_F(ListRendering, RowsTakeWhatTheyLackFromTheThemeAndKeepAChangedColour)
     auto& list = addList(1);
     list.insertRow({.rowColor = {.normal = Qt::red}, .lineColor = Qt::blue});
     list.insertRow({.isCategory = true});
+    list.insertRow({.rowColor = {.over = Qt::red}, .isCategory = true});
     list.getRowAtIndex(1)->setRowColor({.normal = Qt::green});
     list.reloadData();
 
     const QImage resting = phone.screenshot();
     const std::pair<QPoint, QColor> expected[] = {
-        {{20, 20}, Qt::green}, {{15, 39}, Qt::green}, {{16, 39}, {199, 199, 204}}, {{20, 60}, Qt::red},
-        {{637, 79}, Qt::blue}, {{638, 79}, Qt::red},  {{20, 119}, grey(245)},      {{20, 300}, Qt::white}};
+        {{20, 20}, Qt::green},  {{15, 39}, Qt::green},  {{16, 39}, {199, 199, 204}},
+        {{20, 60}, Qt::red},    {{637, 79}, Qt::blue},  {{638, 79}, Qt::red},
+        {{20, 119}, grey(245)}, {{20, 159}, Qt::white}, {{20, 300}, Qt::white}};
     for (const auto& [point, color] : expected)
         EXPECT_EQ(resting.pixel(point), color.rgb()) << point.x() << ", " << point.y();
 
@@ -57,6 +60,47 @@ TEST_F(ListRendering, RowsTakeWhatTheyLackFromTheThemeAndKeepAChangedColour)
 
     phone.release();
     EXPECT_EQ(phone.screenshot(), resting);
+}
+
+TEST_F(ListRendering, OnlyTheLinesAroundAPressedRowAreHiddenWhileRowsComeAndGo)
+{
+    auto& list = addList(4);
+    const auto lines = [&] {
+        phone.wait(200ms);
+        const QImage picture = phone.screenshot();
+        std::vector<int> beneath;
+        for (int index = 1; index <= list.getNumRows(); ++index) {
+            if (picture.pixelColor(20, 40 * index - 1) == QColor(199, 199, 204))
+                beneath.push_back(index);
+        }
+        return beneath;
+    };
+
+    phone.press(centreOf("3"));
+    EXPECT_THAT(lines(), ElementsAre(1, 4));
+    list.insertRowsAtIndex(3, {{}, {}});
+    EXPECT_THAT(lines(), ElementsAre(1, 2, 3, 6));
+    list.deleteRowsAtIndex(3, 4);
+    EXPECT_THAT(lines(), ElementsAre(1, 4));
+    list.deleteRowsAtIndex(3, 3);
+    EXPECT_THAT(lines(), ElementsAre(1, 2, 3));
+}
+
+TEST_F(ListRendering, LinesAreEquallyThickAtEveryWindowSizeEvenAboveARowThatIsOnlyItsLine)
+{
+    auto& list = addList(0);
+    for (const double height : {72, 1, 72, 72, 1, 72, 1, 72, 72})
+        list.insertRow({.rowHeight = height, .lineColor = Qt::blue});
+
+    for (const auto& [height, thickness] : {std::pair(378, 1), {810, 1}, {1136, 1}, {1500, 1}, {1900, 2}}) {
+        phone.window().resize(height * 640 / 1136 + 1, height);
+        for (const double position : {0.0, -0.4, -1.1, -2.5}) {
+            list.scrollToY(position, 0ms);
+            const QImage picture = phone.screenshot();
+            EXPECT_THAT(runsOf(Qt::blue, picture.copy(50, 0, 1, height)), AllOf(SizeIs(5), Each(thickness)))
+                << height << " high, at " << position;
+        }
+    }
 }
 
 TEST_F(ListRendering, ScrollingToARowEasesOutAndCompletesEvenWhenATouchStopsIt)
@@ -75,6 +119,20 @@ TEST_F(ListRendering, ScrollingToARowEasesOutAndCompletesEvenWhenATouchStopsIt)
     phone.wait(1s);
     EXPECT_NEAR(list.getContentPosition(), -210, 2);
     EXPECT_THAT(events, ElementsAre("there", "stopped"));
+}
+
+TEST_F(ListRendering, ScrollingThatBeginsUnderARestingFingerOutlastsItsTremorAndItsLift)
+{
+    auto& list = addList(30);
+    phone.press({100, 100});
+    phone.wait(200ms);
+    list.scrollToY(-500);
+    phone.wait(100ms);
+    phone.moveTo({101, 102});
+    phone.wait(100ms);
+    phone.release();
+    phone.wait(1s);
+    EXPECT_EQ(list.getContentPosition(), -500);
 }
 
 TEST_F(ListRendering, EmptyingAGlidingListStartsItAfreshAtItsTop)
@@ -114,6 +172,15 @@ TEST_F(ListRendering, ADeletedRowGoesAtOnceAndTheReloadRenumbersTheRest)
     EXPECT_THAT(phone.console,
                 ElementsAre("WARNING: deleteRow( 99 ) - Row does not exist",
                             "Warning: deleting categories is not supported", "RELOAD DATA!!!"));
+}
+
+TEST_F(ListRendering, AListEndsAtItsLastRowAfterADeletion)
+{
+    auto& list = addList(15);
+    list.deleteRow(2);
+    phone.drag({100, 380}, {0, -300});
+    phone.wait(1s);
+    EXPECT_EQ(centreOf("15").y(), 380);
 }
 
 TEST_F(ListRendering, ACategorySticksToTheTopUntilTheNextOnePushesItOut)
