@@ -7,6 +7,9 @@ using namespace platform;
 namespace {
 
 constexpr double wheelFriction = 0.92;
+constexpr double glassEdgeWidth = 2;
+/// Where a label's centre lies in its row, as a share of the row's height.
+constexpr double labelLevel = 0.3;
 constexpr double labelInset = 6;
 constexpr double widthPerCharacter = 23;
 
@@ -19,7 +22,8 @@ WheelColumn::WheelColumn(Stage& stage, const QRectF& frame, const Theme& theme, 
       touchedColor(theme.tableView.pickerRowColor),
       column(std::move(pickerColumn)),
       onRowTap(std::move(onRowTap)),
-      list(add<TableView>(theme, listOptions()))
+      list(add<TableView>(theme, listOptions())),
+      glass(add<Group>())
 {
     setPosition(frame.topLeft());
 
@@ -33,6 +37,12 @@ WheelColumn::WheelColumn(Stage& stage, const QRectF& frame, const Theme& theme, 
     list.scrollToIndex(startIndex, {});
     // Waiting for the next frame to draw these rows would make a wheel flicker each time it is made anew.
     list.reloadData();
+
+    for (const double level : {labelLevel - 0.5, labelLevel + 0.5})
+        glass.add<Line>(QPointF(0, level * look.rowHeight), width(),
+                        Stroke{theme.tableView.lineColor, glassEdgeWidth});
+    glassDestination = selectedRowTop();
+    glass.setY(glassDestination);
 
     loop().everyFrame(lifetime(), [this] {
         if (hasTouchEnded && !list.isGliding())
@@ -73,7 +83,7 @@ void WheelColumn::drawRow(RowView& row)
         label = row.add<Text>(text);
     }
 
-    const double y = WheelLook::labelLevel * row.height();
+    const double y = labelLevel * row.height();
     if (column.align.testFlag(Qt::AlignLeft))
         label->place(anchor::left, {labelInset, y});
     else if (column.align.testFlag(Qt::AlignRight))
@@ -86,6 +96,9 @@ void WheelColumn::drawRow(RowView& row)
 void WheelColumn::touch(TouchPhase phase)
 {
     hasTouchEnded = phase == TouchPhase::Ended;
+    // While the column turns, the glass shows which row would be taken.
+    if (phase == TouchPhase::Moved)
+        moveGlassTo((height() - look.rowHeight) / 2 - TableView::wheelRowCentreRise);
     if (phase != TouchPhase::Began)
         return;
 
@@ -112,6 +125,22 @@ void WheelColumn::settle()
         const RowView* row = list.getRowAtPosition(contentBounds().center().y());
         select(row ? row->index() : 0);
     }
+    moveGlassTo(selectedRowTop());
+}
+
+/// Where the selected row is coming to rest.
+double WheelColumn::selectedRowTop() const
+{
+    return selection_ ? list.getDestination() + (selection_->index - 1) * look.rowHeight : glassDestination;
+}
+
+void WheelColumn::moveGlassTo(double rowTop)
+{
+    if (std::exchange(glassDestination, rowTop) == rowTop)
+        return;
+
+    glass.cancelTransitions();
+    glass.transitionTo({.y = rowTop, .time = TableView::wheelSnapTime, .easing = QEasingCurve::OutQuad});
 }
 
 /// An index that names no row leaves the column without a selection.

@@ -24,9 +24,6 @@ struct PickerValue {
 
 /// What the columns of one wheel have in common.
 struct WheelLook {
-    /// Where a label's centre lies in its row, as a share of the row's height.
-    static constexpr double labelLevel = 0.3;
-
     double rowHeight = 0;
     /// The room above the first row and below the last.
     double margin = 0;
@@ -38,6 +35,9 @@ struct WheelLook {
 };
 
 /// One spinning column of a picker wheel. Its selection changes only when it comes to rest after a touch.
+///
+/// The selected row rests at a different height after a tap, after a spin and at either end, so the glass,
+/// a band one row high between two lines, goes along to have the selected label in its middle.
 class WheelColumn : public platform::Group {
 public:
     WheelColumn(platform::Stage& stage, const QRectF& frame, const Theme& theme, const WheelLook& look,
@@ -52,6 +52,8 @@ private:
     void tap(int index);
     void settle();
     void select(int index);
+    double selectedRowTop() const;
+    void moveGlassTo(double rowTop);
 
     WheelLook look;
     QColor touchedColor;
@@ -62,6 +64,9 @@ private:
     bool hasTouchEnded = false;
     std::optional<int> tappedIndex;
     TableView& list;
+    /// Its origin is the top of the row that it shows.
+    platform::Group& glass;
+    double glassDestination = 0;
 };
 
 } // namespace controls

@@ -11,7 +11,6 @@ constexpr double rowsInView = 5;
 constexpr double rowShortfall = 2;
 constexpr double frameBorders = 28;
 constexpr double separatorPadding = 4;
-constexpr double glassEdgeWidth = 2;
 
 WheelLook lookOf(const PickerWheelOptions& options, double iconSize, double columnHeight)
 {
@@ -28,17 +27,6 @@ WheelLook lookOf(const PickerWheelOptions& options, double iconSize, double colu
             .fontColor = options.fontColor,
             .fontColorSelected = options.fontColorSelected,
             .columnColor = options.columnColor};
-}
-
-/// A selected row rests at a slightly different height after a tap, after a spin and at either end of its
-/// column. This is the middle of the span in which its label can therefore be.
-double labelRestingLevel(const WheelLook& look, double columnHeight)
-{
-    const auto [highest, lowest] =
-        std::minmax({columnHeight / 2 - TableView::wheelRowTopRise,
-                     columnHeight / 2 - TableView::wheelRowCentreRise - look.rowHeight / 2, look.margin,
-                     columnHeight - look.margin - look.rowHeight});
-    return (highest + lowest) / 2 + WheelLook::labelLevel * look.rowHeight;
 }
 
 } // namespace
@@ -69,8 +57,6 @@ PickerWheel::PickerWheel(Stage& stage, const Theme& theme, double iconSize, cons
         corner = frame.topRight();
     }
 
-    glass_ = boxAt(anchor::left, {0, corner.y() + labelRestingLevel(look, columnHeight)},
-                   {width(), look.rowHeight});
     addOverlay(theme);
 }
 
@@ -83,8 +69,6 @@ void PickerWheel::addOverlay(const Theme& theme)
     }
 
     add<Image>(frames.overlayFrame, size());
-    for (const QPointF start : {glass_.topLeft(), glass_.bottomLeft()})
-        add<Line>(start, width(), Stroke{theme.tableView.lineColor, glassEdgeWidth});
 }
 
 std::vector<std::optional<PickerValue>> PickerWheel::getValues() const

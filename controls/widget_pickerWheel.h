@@ -29,9 +29,6 @@ public:
     /// The selection of each column. It changes once for a spin or a tap, when the column has settled.
     std::vector<std::optional<PickerValue>> getValues() const;
 
-    /// The band, one row high, in which the selected labels come to rest; in the wheel's own coordinates.
-    QRectF glass() const { return glass_; }
-
     /// A wheel cannot be scaled; this only says so on the console.
     void setScale(double scale) override;
 
@@ -39,7 +36,6 @@ private:
     void addOverlay(const Theme& theme);
 
     std::vector<platform::Handle<WheelColumn>> columns;
-    QRectF glass_;
 };
 
 } // namespace controls

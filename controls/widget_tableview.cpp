@@ -8,7 +8,8 @@ using namespace platform;
 
 namespace {
 
-constexpr Duration wheelSnapTime = std::chrono::milliseconds(280);
+/// In a wheel, how far above the middle `scrollToIndex` puts the top of a row.
+constexpr double wheelRowTopRise = 26;
 constexpr double wheelRowReach = 1;
 
 } // namespace
@@ -117,7 +118,6 @@ void TableView::deleteRow(int index, Callback onComplete)
                       QString::number(scroll.velocity()));
     }
 
-    rows.setPressed(rows[index], false);
     scroll.setContentHeight(scroll.contentHeight() - rows[index].height);
     rows.erase(index, index);
     for (; index <= rows.count(); ++index) {

@@ -15,10 +15,9 @@ class TableView : public platform::Container {
 public:
     static constexpr platform::Duration defaultScrollTime = std::chrono::milliseconds(400);
 
-    /// In a wheel, how far above the middle `scrollToIndex` puts the top of a row.
-    static constexpr double wheelRowTopRise = 26;
-    /// In a wheel, how far above the middle `getRowAtPosition` puts the centre of a row.
+    /// In a wheel, how far above the middle `getRowAtPosition` puts the centre of a row, and in what time.
     static constexpr double wheelRowCentreRise = 6;
+    static constexpr platform::Duration wheelSnapTime = std::chrono::milliseconds(280);
 
     TableView(platform::Stage& stage, const Theme& theme, TableViewOptions options);
 
@@ -54,7 +53,10 @@ public:
     /// The distance of the content's top below the viewport's: negative once the list is scrolled down.
     double getContentPosition() const { return scroll.position(); }
 
-    /// Scrolls a row to the top, beneath the sticky header; in a wheel, to the middle. A touch stops the
+    /// The content position at which the scrolling or springing back that is under way will end.
+    double getDestination() const { return scroll.destination(); }
+
+    /// Scrolls a row to the top, beneath the sticky header; in a wheel, to the middle. A new touch stops the
     /// scrolling, but the completion comes at its time all the same.
     void scrollToIndex(int index, platform::Duration time = defaultScrollTime,
                        platform::Callback onComplete = {});

@@ -15,6 +15,20 @@ QStringList ages(int oldest)
     return labels;
 }
 
+/// The height of the content area that lies midway between a wheel's two lines.
+double middleOfGlass(const DisplayObject& object)
+{
+    if (dynamic_cast<const Line*>(&object))
+        return object.contentBounds().center().y() / 2;
+
+    double middle = 0;
+    if (const auto* group = dynamic_cast<const Group*>(&object)) {
+        for (const auto& child : group->children())
+            middle += middleOfGlass(*child);
+    }
+    return middle;
+}
+
 struct Wheel : ControlsTest {
     PickerValue value() const { return wheel.getValues().at(0).value(); }
 
@@ -77,6 +91,18 @@ TEST_F(Wheel, ATouchThatStopsASpinIsNoTapAndACancelledOneSelectsNothing)
     EXPECT_EQ(value().index, 12);
 }
 
+TEST_F(Wheel, TheLabelThatIsLetGoNearestToTheMiddleOfTheGlassIsSelected)
+{
+    phone.press({320, 300});
+    phone.moveTo({320, 200});
+    phone.wait(1s);
+    const double offCentre = phone.boundsOf("27").center().y() - middleOfGlass(wheel);
+    phone.moveTo({320, 200 - offCentre + 34});
+    phone.release();
+    phone.wait(1s);
+    EXPECT_EQ(value().value, "27");
+}
+
 TEST_F(Wheel, ColumnsStandSideBySideAndSpinOnTheirOwn)
 {
     const QString whole = "A label that is much too long";
@@ -122,13 +148,9 @@ TEST(WheelOnEveryDevice, TheLabelUnderTheGlassIsTheValueAndBothEndsCanBeReached)
             const auto settledValue = [&](const QString& moment) {
                 device.wait(2s);
                 device.saveScreenshot(QString("wheel-%1-%2-%3").arg(name).arg(wheel.height()).arg(moment));
-                QStringList underGlass;
-                for (const Sight& sight : device.sights()) {
-                    if (!sight.isImage && wheel.glass().contains(wheel.contentToLocal(sight.bounds.center())))
-                        underGlass << sight.name;
-                }
                 const QString value = wheel.getValues().at(0).value().value;
-                EXPECT_THAT(underGlass, ElementsAre(value)) << moment.toStdString();
+                EXPECT_NEAR(device.boundsOf(value).center().y(), middleOfGlass(wheel), 0.01)
+                    << moment.toStdString();
                 return value;
             };
 
