@@ -15,9 +15,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
-/// Enough for the list to spring back from its end and for the scroll bar to fade.
-constexpr Duration settlingTime = 1500ms;
-constexpr Duration restTime = 3s;
+/// Enough for the scroll bar to fade.
+constexpr Duration settlingTime = 1s;
+constexpr Duration restTime = 2s;
+
+/// How long after the directory has come the app begins to download photos.
+constexpr Duration downloadDelay = 3s;
+
+/// For a grid to draw rows that are not measured.
+constexpr Duration drawingTime = 400ms;
+constexpr int turnsPerTenth = 25;
 
 // Where a stroke of the finger begins and ends, in shares of the screen's height.
 constexpr double strokeBottom = 0.85;
@@ -52,9 +59,19 @@ void AppRun::start(const Stopwatch& sinceLaunch)
 {
     device.loop.dispatch([this] { app.start(); });
 
+    std::optional<Duration> listedAt;
+    bool isWaiting = false;
+    double idleMs = 0;
     bool isInPlace = false;
     runFrames([&] {
-        const auto* screen = dynamic_cast<screens::MainScreen*>(device.scenes.current());
+        // The app waits before its downloads and after them, but what it crops or draws meanwhile is work.
+        const double idleBefore = std::exchange(idleMs, application.idleMs());
+        figures_.waitedMs += isWaiting ? idleMs - idleBefore : 0;
+        if (!listedAt && !app.state.APPUSERDATA.results.isEmpty())
+            listedAt = clock.now();
+        isWaiting = app.state.downloadcomplete || (listedAt && clock.now() < *listedAt + downloadDelay);
+
+        const screens::MainScreen* screen = mainScreen();
         // The frame that finds it in place is painted before the next one begins.
         return !std::exchange(isInPlace, screen && screen->group()->y() == 0);
     });
@@ -76,27 +93,26 @@ void AppRun::fade()
 
 void AppRun::scroll()
 {
-    const controls::TableView& list = grid();
-    const int lastRow = list.getNumRows();
-    const double height = device.stage.size().height();
-    double finger = strokeBottom * height;
-    Duration lastMove = clock.now();
+    controls::TableView& list = grid();
+    const double tenth = (list.getNumRows() * list.getRowAtIndex(1)->height() - list.height()) / 10;
+    // The first tenth is measured later; here its rows only have to have been drawn.
+    list.scrollToY(-tenth, drawingTime);
+    runFor(drawingTime);
+    figures_.scrollFrames = drag(list, -9 * tenth);
 
-    touch(QEvent::MouseButtonPress, finger);
-    figures_.scrollFrames = runFrames([&] {
-        if (finger < strokeTop * height) {
-            touch(QEvent::MouseButtonRelease, finger);
-            finger = strokeBottom * height;
-            touch(QEvent::MouseButtonPress, finger);
-        }
-        const Duration now = clock.now();
-        finger -= KineticOptions::defaultMaxVelocity * toMilliseconds(now - std::exchange(lastMove, now));
-        touch(QEvent::MouseMove, finger);
-
-        const controls::RowView* last = list.getRowAtIndex(lastRow);
-        return !last || last->contentBounds().bottom() > list.contentBounds().bottom();
-    });
-    touch(QEvent::MouseButtonRelease, finger);
+    screens::PhotoGrid secondGrid(*mainScreen());
+    secondGrid.buildGrid();
+    controls::TableView& fresh = grid();
+    runFor(drawingTime);
+    for (int turn = 1; turn <= turnsPerTenth; ++turn) {
+        const double distance = tenth * turn / turnsPerTenth;
+        list.setVisible(false);
+        figures_.firstTenth << drag(fresh, -distance);
+        fresh.setVisible(false);
+        figures_.lastTenth << drag(list, -9 * tenth - distance);
+        figures_.scrollFrames << figures_.firstTenth.last() << figures_.lastTenth.last();
+    }
+    fresh.removeSelf();
     figures_.peakMb = peakResidentMb();
 }
 
@@ -110,6 +126,37 @@ void AppRun::rest()
     runFor(restTime);
     figures_.idleCpuShare = (processorMs() - before) / stopwatch.milliseconds();
     figures_.idlePaints = application.takeWork().paints;
+}
+
+Times AppRun::drag(controls::TableView& list, double target)
+{
+    list.setVisible(true);
+    application.takeWork();
+
+    const double height = device.stage.size().height();
+    double finger = strokeBottom * height;
+    const auto move = [&] {
+        if (finger < strokeTop * height) {
+            touch(QEvent::MouseButtonRelease, finger);
+            finger = strokeBottom * height;
+            touch(QEvent::MouseButtonPress, finger);
+        }
+        finger -= KineticOptions::defaultMaxVelocity * toMilliseconds(EventLoop::frameInterval);
+        touch(QEvent::MouseMove, finger);
+    };
+
+    touch(QEvent::MouseButtonPress, finger);
+    move();
+    Times frames = runFrames([&] {
+        if (list.getContentPosition() <= target)
+            return false;
+        move();
+        return true;
+    });
+    touch(QEvent::MouseButtonRelease, finger);
+    // A short drag is a flick, after which the list would glide on.
+    list.scrollToY(list.getContentPosition(), {});
+    return frames;
 }
 
 Times AppRun::runFrames(const std::function<bool()>& step)
@@ -136,6 +183,11 @@ void AppRun::runFor(Duration time)
     const Lifetime running;
     device.loop.after(running, time, [&] { events.quit(); });
     events.exec();
+}
+
+screens::MainScreen* AppRun::mainScreen() const
+{
+    return dynamic_cast<screens::MainScreen*>(device.scenes.current());
 }
 
 controls::TableView& AppRun::grid() const

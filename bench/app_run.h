@@ -8,6 +8,10 @@
 #include "platform/native/desktop_photo_sources.h"
 #include "platform/storage/system_keyring.h"
 
+namespace screens {
+class MainScreen;
+}
+
 namespace bench {
 
 /// The real app in real time, in a window of its device's full pixel size. It has its process to itself,
@@ -23,7 +27,8 @@ public:
     /// Watches the grid fade in.
     void fade();
 
-    /// Drags the grid from its first row to its last, as fast as the fastest flick makes it go.
+    /// Drags through every row of the grid. The machine's own speed drifts by more than a frame's time may
+    /// grow, so the first tenth is that of a second, fresh grid, and takes short turns with the last tenth.
     void scroll();
 
     /// Leaves the app alone.
@@ -32,10 +37,14 @@ public:
     const AppFigures& figures() const { return figures_; }
 
 private:
+    /// Shows a list and drags it up to a position, as fast as the fastest flick makes it go.
+    Times drag(controls::TableView& list, double target);
+
     /// Runs the app, with a step in each frame, until that answers false. Gives the time of each painted
     /// frame.
     Times runFrames(const std::function<bool()>& step);
     void runFor(platform::Duration time);
+    screens::MainScreen* mainScreen() const;
     controls::TableView& grid() const;
     void touch(QEvent::Type type, double y);
 

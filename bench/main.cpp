@@ -11,7 +11,7 @@ namespace {
 void runBenchmark()
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription("Measures the app with 1000 members, which takes about four minutes.");
+    parser.setApplicationDescription("Measures the app with 1000 members, which takes about three minutes.");
     parser.addHelpOption();
     parser.addOption({"json", "Prints one object, with the worse device's figure for each target."});
     parser.process(QCoreApplication::arguments());
@@ -19,6 +19,8 @@ void runBenchmark()
     bench::Benchmark benchmark;
     const QList devices{benchmark.measure("iphone"), benchmark.measure("ipad")};
     std::cout << (parser.isSet("json") ? jsonReport(devices) : tableReport(devices)).toStdString();
+    if (const QStringList missed = missedTargets(devices); !missed.isEmpty())
+        throw std::runtime_error("missed " + missed.join(", ").toStdString());
 }
 
 } // namespace

@@ -12,11 +12,9 @@ namespace {
 
 constexpr double lateFrameMs = 16.7;
 
-// What a start would take if its work took no time. The loading screen comes after 50 ms and looks every
-// 500 ms whether the photos are there; then it pauses for 500 ms, and the main screen slides in for 200 ms.
-// Its first look finds a full cache. Downloads begin after 3000 ms, so its sixth look finds those.
+// What a start with a full cache would take if its work took no time. The loading screen comes after 50 ms
+// and finds the photos after 500 ms; then it pauses for 500 ms, and the main screen slides in for 200 ms.
 constexpr double warmWaitsMs = 50 + 500 + 500 + 200;
-constexpr double firstWaitsMs = 50 + 6 * 500 + 500 + 200;
 
 constexpr int nameWidth = 28;
 constexpr int figureWidth = 10;
@@ -27,6 +25,8 @@ struct Line {
     double figure;
     int decimals;
     std::optional<double> target;
+
+    bool isMissed() const { return target && figure > *target; }
 };
 
 double percentile(Times times, double percent)
@@ -46,17 +46,26 @@ double lateShare(const Times& frames)
     return static_cast<double>(late) / static_cast<double>(frames.size());
 }
 
+/// Each turn is compared with the one next to it in time, when the machine was as fast.
+double growth(const AppFigures& app)
+{
+    Times ratios;
+    for (qsizetype turn = 0; turn < app.firstTenth.size(); ++turn)
+        ratios << median(app.lastTenth[turn]) / median(app.firstTenth[turn]);
+    return median(ratios);
+}
+
 QList<Line> linesOf(const DeviceFigures& device)
 {
     const AppFigures& app = device.firstLaunch;
     const Times& frames = app.scrollFrames;
-    const qsizetype tenth = frames.size() / 10;
+    const double firstStartMs = app.startMs - app.waitedMs;
     return {
         {"scroll_p99_ratio", percentile(frames, 99) / percentile(device.bareFrames, 99), 2, 0.4},
         {"scroll_late_share", lateShare(frames), 4, 0.001},
-        {"scroll_growth", median(frames.last(tenth)) / median(frames.first(tenth)), 2, 1.3},
+        {"scroll_growth", growth(app), 2, 1.3},
         {"peak_mb", app.peakMb, 0, 200},
-        {"first_start_ratio", (app.startMs - firstWaitsMs) / device.bareCropsMs, 2, 1.3},
+        {"first_start_ratio", firstStartMs / device.bareCropsMs, 2, 1.3},
         {"warm_start_extra_ms", device.warmLaunch.startMs - warmWaitsMs, 0, 250},
         {"idle_cpu_share", app.idleCpuShare, 4, 0.02},
         {"scroll frames", static_cast<double>(frames.size()), 0},
@@ -65,7 +74,8 @@ QList<Line> linesOf(const DeviceFigures& device)
         {"bare scroll median, ms", median(device.bareFrames), 2},
         {"bare scroll p99, ms", percentile(device.bareFrames, 99), 2},
         {"fade-in p99, ms", percentile(app.fadeFrames, 99), 2},
-        {"first start less waits, ms", app.startMs - firstWaitsMs, 0},
+        {"first start less waits, ms", firstStartMs, 0},
+        {"first start's waits, ms", app.waitedMs, 0},
         {"bare crops, ms", device.bareCropsMs, 0},
         {"longest stall at start, ms", app.longestStallMs, 0},
         {"repaints at rest", static_cast<double>(app.idlePaints), 0},
@@ -98,18 +108,29 @@ QString tableReport(const QList<DeviceFigures>& devices)
 
     for (qsizetype index = 0; index < columns.first().size(); ++index) {
         const Line& line = columns.first()[index];
-        double worst = line.figure;
+        bool isMissed = false;
         table += line.name.leftJustified(nameWidth);
         for (const QList<Line>& column : columns) {
             table += QString("%1").arg(column[index].figure, figureWidth, 'f', line.decimals);
-            worst = std::max(worst, column[index].figure);
+            isMissed = isMissed || column[index].isMissed();
         }
         if (line.target)
-            table +=
-                QString("%1%2").arg(*line.target, figureWidth).arg(worst > *line.target ? "  missed" : "");
+            table += QString("%1%2").arg(*line.target, figureWidth).arg(isMissed ? "  missed" : "");
         table += '\n';
     }
     return table;
+}
+
+QStringList missedTargets(const QList<DeviceFigures>& devices)
+{
+    QStringList missed;
+    for (const DeviceFigures& device : devices) {
+        for (const Line& line : linesOf(device)) {
+            if (line.isMissed())
+                missed << line.name + " on " + device.device;
+        }
+    }
+    return missed;
 }
 
 } // namespace bench

@@ -10,4 +10,7 @@ QString jsonReport(const QList<DeviceFigures>& devices);
 /// A table of each device's figures: those that have a target, and then those that they come from.
 QString tableReport(const QList<DeviceFigures>& devices);
 
+/// Each target that a device has missed, with that device's name.
+QStringList missedTargets(const QList<DeviceFigures>& devices);
+
 } // namespace bench

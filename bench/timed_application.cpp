@@ -1,7 +1,5 @@
 #include "bench/timed_application.h"
 
-#include "bench/stopwatch.h"
-
 #include <QThread>
 
 namespace bench {
@@ -15,11 +13,13 @@ bool TimedApplication::notify(QObject* receiver, QEvent* event)
     if (std::exchange(isInEvent, true))
         return QApplication::notify(receiver, event);
 
+    idleMs_ += sinceLastEvent.milliseconds();
     const Stopwatch stopwatch;
     const bool result = QApplication::notify(receiver, event);
     const double spent = stopwatch.milliseconds();
     work_.busyMs += spent;
     longestEventMs_ = std::max(longestEventMs_, spent);
+    sinceLastEvent = {};
     isInEvent = false;
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bench/stopwatch.h"
+
 #include <QApplication>
 
 namespace bench {
@@ -22,11 +24,16 @@ public:
 
     double longestEventMs() const { return longestEventMs_; }
 
+    /// All the time that the main thread has spent between events.
+    double idleMs() const { return idleMs_; }
+
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
     Work work_;
     double longestEventMs_ = 0;
+    double idleMs_ = 0;
+    Stopwatch sinceLastEvent;
     bool isInEvent = false;
 };
 
