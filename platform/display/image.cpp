@@ -9,7 +9,7 @@ namespace {
 
 ImageFile openResource(const Stage& stage, const QString& name)
 {
-    if (const auto file = ImageFile::open(stage.resourcePath(name)))
+    if (const auto file = ImageFile::open(stage.resourcePath(name), Origin::Own))
         return *file;
     stage.loop().console().print("Missing image: " + name);
     return {};

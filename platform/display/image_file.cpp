@@ -1,5 +1,6 @@
 #include "platform/display/image_file.h"
 
+#include "platform/display/decoding_cost.h"
 #include "platform/storage/files.h"
 
 #include <QBuffer>
@@ -13,17 +14,38 @@ namespace platform {
 namespace {
 
 constexpr int longestSide = 16'384;
-constexpr qint64 mostPixels = 64'000'000;
+/// Enough for the photos of a 108-megapixel phone.
+constexpr qint64 mostPixels = 110'000'000;
 constexpr int jpegQuality = 85;
+constexpr QByteArrayView jpegEnd = "\xff\xd9";
 
 bool isTurned(const QImageReader& reader)
 {
     return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
 }
 
-std::optional<QSize> uprightSize(QImageReader& reader)
+/// Comes before all else, since even the header of a foreign file can be made to take minutes.
+bool chooseFormat(QImageReader& reader, Origin origin)
 {
-    reader.setDecideFormatFromContent(true);
+    if (origin == Origin::Own) {
+        reader.setDecideFormatFromContent(true);
+        return true;
+    }
+
+    QIODevice& file = *reader.device();
+    const auto format = file.open(QIODevice::ReadOnly) ? affordableFormat(file.readAll()) : std::nullopt;
+    if (!format)
+        return false;
+    reader.setFormat(*format);
+    reader.setAutoDetectImageFormat(false);
+    return file.reset();
+}
+
+std::optional<QSize> uprightSize(QImageReader& reader, Origin origin)
+{
+    if (!chooseFormat(reader, origin))
+        return std::nullopt;
+
     const QSize size = reader.size();
     if (size.isEmpty() || std::max(size.width(), size.height()) > longestSide ||
         qint64{size.width()} * size.height() > mostPixels)
@@ -43,17 +65,18 @@ QRect shownPart(const QRect& picture, QSize box, Fit fit)
 
 } // namespace
 
-std::optional<ImageFile> ImageFile::open(const QString& path)
+std::optional<ImageFile> ImageFile::open(const QString& path, Origin origin)
 {
     const QFileInfo info(path);
     if (info.size() == 0)
         return std::nullopt;
 
     QImageReader reader(path);
-    const auto size = uprightSize(reader);
+    const auto size = uprightSize(reader, origin);
     if (!size)
         return std::nullopt;
     return ImageFile{.path = path,
+                     .origin = origin,
                      .size = *size,
                      .revision = qHashMulti(0, info.size(), info.lastModified().toMSecsSinceEpoch())};
 }
@@ -67,7 +90,7 @@ QImage ImageFile::decode(QSize pixels, Fit fit) const
 
     QImageReader reader(path);
     // Asked again, because the file may have been replaced since it was opened.
-    if (!uprightSize(reader))
+    if (!uprightSize(reader, origin))
         return {};
 
     // The reader cuts and scales first, and turns the picture upright last.
@@ -89,17 +112,27 @@ bool isImage(const QByteArray& bytes)
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer);
-    return uprightSize(reader).has_value();
+    return uprightSize(reader, Origin::Foreign).has_value();
+}
+
+bool isWholeImage(const QString& path)
+{
+    QFile file(path);
+    const bool endsAsJpeg = file.open(QIODevice::ReadOnly) && file.size() > jpegEnd.size() &&
+                            file.seek(file.size() - jpegEnd.size()) && file.readAll() == jpegEnd;
+    return endsAsJpeg || ImageFile::open(path);
 }
 
 std::optional<QByteArray> toJpeg(const QImage& image)
 {
-    QImage opaque = image;
-    if (image.hasAlphaChannel()) {
-        opaque = QImage(image.size(), QImage::Format_RGB32);
-        opaque.fill(Qt::white);
-        QPainter(&opaque).drawImage(0, 0, image);
-    }
+    if (image.isNull())
+        return std::nullopt;
+
+    // A new image, because the given one carries the texts of its file, which may say where it was taken.
+    QImage opaque(image.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    QPainter(&opaque).drawImage(opaque.rect(), image);
+
     QBuffer buffer;
     return opaque.save(&buffer, "JPEG", jpegQuality) ? std::optional(buffer.data()) : std::nullopt;
 }

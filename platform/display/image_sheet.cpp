@@ -12,7 +12,7 @@ namespace platform {
 
 ImageSheet::ImageSheet(const QString& imagePath, const QString& tablePath)
 {
-    const auto file = ImageFile::open(imagePath);
+    const auto file = ImageFile::open(imagePath, Origin::Own);
     const QJsonArray table =
         QJsonDocument::fromJson(readBytes(tablePath).value_or("")).object()["frames"].toArray();
     if (!file || table.isEmpty())

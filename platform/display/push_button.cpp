@@ -22,7 +22,7 @@ QSizeF boxSize(const Stage& stage, const ButtonTheme& theme, const ButtonOptions
     if (options.width && options.height)
         return givenOr({});
 
-    const auto file = ImageFile::open(stage.resourcePath(options.defaultFile));
+    const auto file = ImageFile::open(stage.resourcePath(options.defaultFile), Origin::Own);
     return givenOr(file ? file->size : theme.size);
 }
 

@@ -32,7 +32,8 @@ public:
 
     bool hasSource(PhotoSource source) const { return sources.has(source); }
 
-    /// Writes an upright JPEG of a size fit for a screen. A chosen file that is no image counts as a cancel.
+    /// Writes an upright JPEG of a size fit for a screen, which holds nothing but the pixels. A chosen file
+    /// that is no image counts as a cancel.
     void getPhoto(const Lifetime& owner, PhotoSource source, const QString& path, Listener listener);
 
 private:

@@ -2,8 +2,10 @@
 #include "platform/display/window.h"
 #include "platform/native/web_page.h"
 #include "tests/support/driver.h"
+#include "tests/support/photos.h"
 
 #include <QApplication>
+#include <QColorSpace>
 #include <QImageWriter>
 #include <QInputMethodEvent>
 #include <QPainter>
@@ -53,6 +55,17 @@ struct Native : Test {
         const QString path = phone.folder()->filePath("page.html");
         writeBytes(path, html.toUtf8());
         return root.add<WebPage>(QRectF(0, 0, 640, 400), path);
+    }
+
+    /// The file that the app is given when the member chooses one of these bytes; empty after a cancel.
+    QByteArray choosePhoto(const QByteArray& bytes)
+    {
+        const QTemporaryDir folder;
+        writeCacheFile(folder.filePath("chosen"), bytes);
+        phone.device().media.getPhoto(root.lifetime(), PhotoSource::PhotoLibrary, folder.filePath("given"),
+                                      [](bool) {});
+        host.photoSources.chooseFile(folder.filePath("chosen"));
+        return readBytes(folder.filePath("given")).value_or("");
     }
 
     TestHost host;
@@ -194,6 +207,35 @@ TEST_F(Native, AChosenPhotoIsWrittenUprightAndAnythingElseIsACancel)
     const QImage written(target);
     EXPECT_EQ(written.size(), QSize(100, 200));
     EXPECT_LT(written.pixelColor(50, 20).lightness(), 15);
+}
+
+TEST_F(Native, WhateverTheMemberChoosesBecomesAPhotoThatOthersAdmit)
+{
+    QImage vast(12'000, 9000, QImage::Format_Grayscale8);
+    vast.fill(Qt::gray);
+    const std::pair<QByteArray, QSize> cases[] = {{encoded(vast, "jpeg"), {2048, 1536}},
+                                                  {encoded(noise({2048, 2048}), "bmp"), {2048, 2048}},
+                                                  {encoded(noise({300, 400}), "webp"), {300, 400}}};
+
+    for (const auto& [chosen, size] : cases) {
+        const QByteArray photo = choosePhoto(chosen);
+        EXPECT_EQ(QImage::fromData(photo, "jpeg").size(), size);
+        EXPECT_TRUE(isImage(photo));
+    }
+}
+
+TEST_F(Native, AChosenPhotoKeepsItsColoursAndNothingButItsPixels)
+{
+    QImage plain(16, 16, QImage::Format_RGB32);
+    plain.fill(grey(128));
+    QImage telling = plain;
+    telling.setText("GPS", "51.5 N, 0.1 W");
+    telling.setDotsPerMeterX(1234);
+    telling.setColorSpace(QColorSpace::SRgb);
+    telling.convertToColorSpace(QColorSpace::SRgbLinear);
+
+    for (const char* format : {"jpeg", "png"})
+        EXPECT_EQ(choosePhoto(encoded(telling, format)), toJpeg(plain)) << format;
 }
 
 } // namespace

@@ -2,9 +2,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/wait_until.h"
 
-#include <QBuffer>
 #include <QDirIterator>
-#include <QRandomGenerator>
 
 using namespace platform;
 using namespace testing;
@@ -36,16 +34,6 @@ QStringList differences(const Files& some, const Files& others)
         return some.contains(name) && others.contains(name) && some[name] == others[name];
     });
     return names;
-}
-
-/// Noise, which takes many writes to save.
-QByteArray largePhoto()
-{
-    QImage image(600, 800, QImage::Format_RGB32);
-    QRandomGenerator(1).fillRange(reinterpret_cast<quint32*>(image.bits()), image.sizeInBytes() / 4);
-    QBuffer buffer;
-    image.save(&buffer, "JPEG");
-    return buffer.data();
 }
 
 using Program = AppTest;
@@ -83,7 +71,8 @@ TEST_F(Program, ABadCommandLineIsRefusedInOneLine)
 TEST_F(Program, KilledInTheMiddleOfAWriteItLeavesNothingHalfDoneAndCatchesUpAtTheNextStart)
 {
     addMember("ann", {{"photo1", QJsonValue::Null}});
-    const QString bob = addMember("bob", {{"photo1", services.upload(largePhoto())}});
+    // Noise takes many writes to save.
+    const QString bob = addMember("bob", {{"photo1", services.upload(encoded(noise({600, 800}), "jpeg"))}});
     const auto copy = launchAs("ann", {.waitsForScene = false}).folder();
     const QDir folder(copy->path());
     const QString directory = "stores/origdata.json";

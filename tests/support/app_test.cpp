@@ -1,6 +1,5 @@
 #include "tests/support/app_test.h"
 
-#include <QBuffer>
 #include <QJsonDocument>
 
 namespace tests {
@@ -10,15 +9,6 @@ QString names(const QStringList& members)
     QStringList usernames;
     std::ranges::transform(members, std::back_inserter(usernames), username);
     return QJsonDocument(QJsonArray::fromStringList(usernames)).toJson(QJsonDocument::Compact);
-}
-
-QByteArray jpeg(QSize size, QColor color)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QBuffer buffer;
-    image.save(&buffer, "JPEG");
-    return buffer.data();
 }
 
 QString AppTest::photoUrl()

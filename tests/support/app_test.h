@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/app_driver.h"
+#include "tests/support/photos.h"
 
 #include <gmock/gmock.h>
 
@@ -8,9 +9,6 @@ namespace tests {
 
 /// The JSON text of a name list of a test's members.
 QString names(const QStringList& members);
-
-/// A JPEG of one colour.
-QByteArray jpeg(QSize size, QColor color = Qt::darkCyan);
 
 /// The fixture of the tests that use the whole app, on services that start empty.
 class AppTest : public testing::Test {

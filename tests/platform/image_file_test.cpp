@@ -1,0 +1,89 @@
+#include "platform/display/image_file.h"
+#include "platform/storage/files.h"
+#include "tests/support/photos.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+using namespace platform;
+using namespace tests;
+
+namespace {
+
+/// A progressive JPEG of 12 megapixels and 4 MB, as a phone's photo may be.
+QByteArray ordinaryPhoto()
+{
+    QBuffer buffer;
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.setQuality(50);
+    writer.write(noise({4032, 3024}));
+    return buffer.data();
+}
+
+QByteArray inserted(QByteArray bytes, const QByteArray& part, const char* before)
+{
+    return bytes.insert(bytes.lastIndexOf(before), part);
+}
+
+/// The same file, claiming another size in the frame header that follows a marker.
+QByteArray resized(QByteArray bytes, const char* marker, const char* heightAndWidthInHex)
+{
+    return bytes.replace(bytes.indexOf(marker) + 5, 4, QByteArray::fromHex(heightAndWidthInHex));
+}
+
+TEST(ImageFiles, OfOthersAreAdmittedOnlyWholeAndQuickToDecode)
+{
+    const QByteArray small = jpeg({64, 64});
+    const QByteArray png = encoded(noise({64, 64}), "png");
+    const QByteArray emptyComment = QByteArray::fromHex("fffe0002");
+    const QByteArray withThumbnail =
+        inserted(encoded(noise({64, 64}), "jpeg"), QByteArray::fromHex("ffe10006ffd8ffd9"), "\xff\xc0");
+    QImage withPackedText = noise({8, 8});
+    withPackedText.setText("Comment", QString(100'000, 'a'));
+    QImage vast(4000, 4000, QImage::Format_Mono);
+    vast.fill(0);
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool isAdmitted;
+    } cases[] = {
+        {"12 megapixels", ordinaryPhoto(), true},
+        {"data after the end", small + "a phone's notes", true},
+        {"a thumbnail", withThumbnail, true},
+        {"a small PNG", png, true},
+        {"cut short after a thumbnail", withThumbnail.chopped(100), false},
+        {"cut short in a segment", small.left(small.indexOf("\xff\xc0") + 3), false},
+        {"a PNG cut short", png.chopped(100), false},
+        {"many scans", laboriousJpeg(), false},
+        {"a marker that could hide scans", inserted(small, QByteArray::fromHex("ff020002"), "\xff\xd9"),
+         false},
+        {"many pixels", resized(small, "\xff\xc0", "1f401f40"), false},
+        {"many bytes", inserted(small, QByteArray(15'000'000, 'x'), "\xff\xd9"), false},
+        {"many segments", inserted(small, emptyComment.repeated(5000), "\xff\xd9"), false},
+        {"arithmetic coding", QByteArray(small).replace("\xff\xc0", "\xff\xc9"), false},
+        {"a PNG of many pixels", encoded(vast, "png"), false},
+        {"a PNG of many bytes", encoded(noise({400, 400}), "png"), false},
+        {"a PNG with packed text", encoded(withPackedText, "png"), false},
+        {"WebP", encoded(noise({8, 8}), "webp"), false},
+        {"TIFF", encoded(noise({8, 8}), "tiff"), false},
+    };
+
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("photo.jpg");
+    writeCacheFile(path, small);
+    const ImageFile openedEarlier = ImageFile::open(path).value();
+    for (const auto& [name, bytes, isAdmitted] : cases) {
+        SCOPED_TRACE(name);
+        writeCacheFile(path, bytes);
+        EXPECT_EQ(isImage(bytes), isAdmitted);
+        EXPECT_EQ(ImageFile::open(path).has_value(), isAdmitted);
+        EXPECT_EQ(!openedEarlier.decode({8, 8}, Fit::Cover).isNull(), isAdmitted);
+    }
+}
+
+} // namespace
