@@ -2,7 +2,7 @@
 
 #include "platform/storage/files.h"
 
-#include <QDir>
+#include <QFile>
 
 namespace core {
 
@@ -13,6 +13,7 @@ namespace {
 
 constexpr Duration downloadDelay = 3000ms;
 constexpr Duration cropDelay = 300ms;
+constexpr Duration longestWaitForAPhoto = 30s;
 
 bool hasPhotoAddress(const UserRecord& member)
 {
@@ -33,16 +34,7 @@ QString cropName(const QString& objectId, const QString& extension)
 
 PhotoCache::PhotoCache(Device& device, HttpClient& http, SharedState& state)
     : device(device), http(http), state(state)
-{
-    for (const QString& name : QDir(device.directories.caches).entryList(QDir::Files, QDir::Unsorted)) {
-        const QString objectId = name.section('.', 0, 0);
-        if (name == photoName(objectId))
-            cached << objectId;
-        // A crop that a loss of power has left empty is made again.
-        else if (name == cropName(objectId) && QFileInfo(cachePath(name)).size() > 0)
-            cropped << objectId;
-    }
-}
+{}
 
 QString PhotoCache::cachePath(const QString& name) const
 {
@@ -54,32 +46,56 @@ void PhotoCache::queueDownloads()
     const auto onDone = [this](bool succeeded) {
         if (--pendingDownloads == 0)
             state.downloadcomplete = true;
-        if (!succeeded)
+        if (succeeded)
+            giveUpWaitingAfter(longestWaitForAPhoto);
+        else
             device.console.print("Network error - download of image failed");
     };
 
     for (const UserRecord& member : std::as_const(state.APPUSERDATA.results)) {
-        if (cached.contains(member.objectId)) {
-            // An earlier run may have ended between the download and the crop.
-            if (!cropped.contains(member.objectId))
-                requestCrop(member.objectId);
-        } else if (hasPhotoAddress(member) &&
-                   !ImageFile::open(device.stage.resourcePath(photoName(member.objectId)))) {
+        if (!takeStock(member.objectId) && hasPhotoAddress(member) &&
+            !ImageFile::open(device.stage.resourcePath(photoName(member.objectId)))) {
             ++pendingDownloads;
             device.loop.after(lifetime, downloadDelay, [this, member, onDone] { download(member, onDone); });
         }
     }
     if (pendingDownloads == 0)
         state.downloadcomplete = true;
+    else
+        giveUpWaitingAfter(downloadDelay + longestWaitForAPhoto);
+}
+
+void PhotoCache::giveUpWaitingAfter(Duration time)
+{
+    waiting.restart();
+    device.loop.after(waiting, time, [this] { state.downloadcomplete = true; });
 }
 
 void PhotoCache::refreashPhoto()
 {
     for (const UserRecord& member : std::as_const(state.APPUSERDATA.results)) {
-        if (hasPhotoAddress(member) && !cached.contains(member.objectId))
+        if (!takeStock(member.objectId) && hasPhotoAddress(member))
             download(member);
     }
     state.downloadcomplete = true;
+}
+
+/// Tells whether a member's photo is in the caches directory, and requests the crop that it may lack.
+bool PhotoCache::takeStock(const QString& objectId)
+{
+    cropped.remove(objectId);
+    const QString photo = cachePath(photoName(objectId));
+    if (!QFile::exists(photo))
+        return false;
+
+    if (!ImageFile::open(cachePath(cropName(objectId)))) {
+        // Whether the photo loads is found out by cropping it.
+        requestCrop(objectId);
+        return true;
+    }
+    if (isWholeImage(photo))
+        cropped << objectId;
+    return cropped.contains(objectId);
 }
 
 void PhotoCache::download(const UserRecord& member, std::function<void(bool)> onDone)
@@ -90,41 +106,35 @@ void PhotoCache::download(const UserRecord& member, std::function<void(bool)> on
                   [this, objectId, onDone = std::move(onDone)](bool succeeded) {
                       if (onDone)
                           onDone(succeeded);
-                      if (succeeded) {
-                          cached << objectId;
+                      if (succeeded)
                           requestCrop(objectId);
-                      }
                   });
 }
 
 void PhotoCache::requestCrop(const QString& objectId)
 {
-    device.loop.after(lifetime, cropDelay, [this, objectId] {
-        // A search may have taken the member off the list for the time being.
-        if (std::ranges::count(state.APPUSERDATA.results, objectId, &UserRecord::objectId) > 0)
-            cropPhotos();
-        else
-            crop(objectId);
-    });
+    uncropped << objectId;
+    device.loop.after(lifetime, cropDelay, [this] { cropPhotos(); });
 }
 
 void PhotoCache::cropPhotos()
 {
     bool isComplete = true;
     for (const UserRecord& member : std::as_const(state.APPUSERDATA.results)) {
-        if (!cached.contains(member.objectId)) {
-            isComplete = false;
-        } else if (!cropped.contains(member.objectId)) {
-            if (crop(member.objectId))
-                return;
-            isComplete = false;
-        }
+        if (uncropped.contains(member.objectId))
+            return crop(member.objectId);
+        isComplete = isComplete && cropped.contains(member.objectId);
     }
     state.cropcomplete = state.cropcomplete || isComplete;
+
+    // A search may have taken members off the list for the time being.
+    if (!uncropped.isEmpty())
+        crop(QString(*uncropped.begin()));
 }
 
-bool PhotoCache::crop(const QString& objectId)
+void PhotoCache::crop(const QString& objectId)
 {
+    uncropped.remove(objectId);
     const QString path = cachePath(photoName(objectId));
     QImage square;
     if (const auto photo = ImageFile::open(path)) {
@@ -134,15 +144,11 @@ bool PhotoCache::crop(const QString& objectId)
         square = photo->decode({pixels, pixels}, Fit::Cover);
     }
 
-    if (const auto jpeg = toJpeg(square); jpeg && writeCacheFile(cachePath(cropName(objectId)), *jpeg)) {
-        cropped << objectId;
-        return true;
-    }
-    // Passed over for the rest of this run. A photo that does not load is fetched again at the next launch.
-    cached.remove(objectId);
+    // A photo that does not load is fetched again at the next launch.
     if (square.isNull())
         QFile::remove(path);
-    return false;
+    else if (const auto jpeg = toJpeg(square); jpeg && writeCacheFile(cachePath(cropName(objectId)), *jpeg))
+        cropped << objectId;
 }
 
 } // namespace core

@@ -13,34 +13,38 @@ QString photoName(const QString& objectId, const QString& extension = ".jpg");
 QString cropName(const QString& objectId, const QString& extension = ".jpg");
 
 /// Keeps the main photo of each listed member, and a square crop of it, in the caches directory. A photo
-/// that is cached is never fetched again.
+/// that is cached whole is never fetched again.
 class PhotoCache {
 public:
     PhotoCache(platform::Device& device, platform::HttpClient& http, SharedState& state);
 
     /// At start-up: fetches the photos that are neither shipped nor cached, after a wait, and sets
-    /// `downloadcomplete` when the last has come or failed.
+    /// `downloadcomplete` when the last has come or failed, or when none has come for a long while.
     void queueDownloads();
 
     /// Fetches the photos that are not cached, at once and without anyone waiting for them.
     void refreashPhoto();
 
-    /// Crops the first cached photo of the list that has no crop; sets `cropcomplete` when all have one.
+    /// Crops one cached photo that has no crop, the list's first; sets `cropcomplete` when all have one.
     void cropPhotos();
 
 private:
+    bool takeStock(const QString& objectId);
     void download(const UserRecord& member, std::function<void(bool succeeded)> onDone = {});
+    void giveUpWaitingAfter(platform::Duration time);
     void requestCrop(const QString& objectId);
-    bool crop(const QString& objectId);
+    void crop(const QString& objectId);
     QString cachePath(const QString& name) const;
 
     platform::Device& device;
     platform::HttpClient& http;
     SharedState& state;
-    /// The objectIds that have each file, so that a walk of the list does not ask the file system.
-    QSet<QString> cached;
+    /// The objectIds whose photo waits for its crop, and those that have both files, so that the walk of the
+    /// list for each crop does not ask the file system.
+    QSet<QString> uncropped;
     QSet<QString> cropped;
     int pendingDownloads = 0;
+    platform::Lifetime waiting;
     platform::Lifetime lifetime;
 };
 

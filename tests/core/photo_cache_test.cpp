@@ -74,6 +74,8 @@ TEST_F(PhotoCache, ABadPhotoLeavesNoFileAndHoldsNobodyUp)
     const QString good = addMember("good");
     addMember("page", {{"photo1", services.upload("<html>Not here</html>")}});
     addMember("absurd", {{"photo1", services.upload(absurdPhoto())}});
+    addMember("laborious", {{"photo1", services.upload(laboriousJpeg())}});
+    addMember("short", {{"photo1", services.upload(jpeg({600, 800}).chopped(2000))}});
     addMember("missing", {{"photo1", photoUrl() + ".gone"}});
     addMember("local", {{"photo1", "file:///etc/hostname"}});
     const QString slow = services.upload(jpeg({10, 10}));
@@ -84,8 +86,8 @@ TEST_F(PhotoCache, ABadPhotoLeavesNoFileAndHoldsNobodyUp)
 
     EXPECT_THAT(QDir(copy.device().directories.caches).entryList(QDir::Files),
                 UnorderedElementsAre(good + ".1.jpg", good + ".1cropped.jpg"));
-    EXPECT_EQ(copy.console.count("Network error - download of image failed"), 5);
-    EXPECT_EQ(copy.visibleImages().count("images/image1.png"), 5);
+    EXPECT_EQ(copy.console.count("Network error - download of image failed"), 7);
+    EXPECT_EQ(copy.visibleImages().count("images/image1.png"), 7);
 }
 
 TEST_F(PhotoCache, ALaunchCropsWhatLacksItsCropAndDropsWhatDoesNotLoad)
@@ -115,6 +117,77 @@ TEST_F(PhotoCache, ALaunchCropsWhatLacksItsCropAndDropsWhatDoesNotLoad)
 
     third.app().photo.cropPhotos();
     EXPECT_TRUE(third.state().cropcomplete);
+}
+
+TEST_F(PhotoCache, ALaunchReplacesWhatIsDamagedAndNothingElse)
+{
+    const QByteArray photo = jpeg({600, 800}) + "a phone's notes";
+    const QString bob = addMember("bob", {{"photo1", services.upload(photo)}});
+    const auto folder = launch().folder();
+    const QString photoPath = folder->filePath("caches/" + core::photoName(bob));
+    const QString cropPath = folder->filePath("caches/" + core::cropName(bob));
+    const QByteArray crop = readBytes(cropPath).value();
+
+    const struct {
+        const char* name;
+        QByteArray photo;
+        QByteArray crop;
+        int downloads;
+    } cases[] = {{"an emptied photo", "", crop, 1},
+                 {"a photo cut short, and its grey crop", photo.chopped(2000), jpeg({600, 600}, Qt::gray), 1},
+                 {"a crop cut short", photo, crop.chopped(2000), 0},
+                 {"a crop without its header", photo, QByteArray(crop).remove(20, 500), 0}};
+
+    for (const auto& damage : cases) {
+        SCOPED_TRACE(damage.name);
+        writeBytes(photoPath, damage.photo);
+        writeBytes(cropPath, damage.crop);
+        services.clearLog();
+
+        EXPECT_TRUE(launch({.folder = folder}).sees(core::cropName(bob)));
+        EXPECT_TRUE(readBytes(photoPath) == photo && readBytes(cropPath) == crop);
+        EXPECT_THAT(services.requests("GET", "/1/files"), SizeIs(damage.downloads));
+    }
+}
+
+TEST_F(PhotoCache, ARefreshGoesByWhatIsInTheCachesDirectoryNow)
+{
+    const QString lost = addMember("bob");
+    addMember("cat");
+    const QString found = addMember("dan", {{"photo1", photoUrl() + ".gone"}});
+    auto copy = launch();
+    QFile::remove(copy.cachePath(core::photoName(lost)));
+    QFile::remove(copy.cachePath(core::cropName(lost)));
+    writeBytes(copy.cachePath(core::photoName(found)), jpeg({60, 80}));
+    services.clearLog();
+
+    copy.app().photo.refreashPhoto();
+    copy.wait(1s);
+
+    EXPECT_THAT(services.requests("GET", "/1/files"), SizeIs(1));
+    EXPECT_THAT(QDir(copy.device().directories.caches).entryList(QDir::Files), SizeIs(6));
+}
+
+TEST_F(PhotoCache, ThirtySecondsWithoutAPhotoEndTheWaitAndTheRestArriveBehindTheMainScreen)
+{
+    for (int index = 0; index < 14; ++index)
+        addMember("member" + QString::number(index));
+    services.every("GET", "/1/files").stall();
+    auto copy = launch({.waitsForScene = false});
+
+    // One photo arrives after 20 s. The five time-outs at 33 s are no arrivals.
+    copy.wait(20s);
+    services.release();
+    copy.wait(29'900ms);
+    EXPECT_FALSE(copy.state().downloadcomplete);
+    copy.wait(1500ms);
+    EXPECT_TRUE(copy.sees("images/Home_Menu.png"));
+
+    // Of the fourteen, six have timed out by now.
+    services.clearFaults();
+    services.releaseAll();
+    copy.wait(1s);
+    EXPECT_THAT(QDir(copy.device().directories.caches).entryList({"*cropped.jpg"}), SizeIs(8));
 }
 
 TEST_F(PhotoCache, APhotoThatArrivesWhileASearchHidesItsMemberIsCropped)
