@@ -9,8 +9,7 @@ namespace platform {
 
 namespace {
 
-/// In nanoseconds of a desktop processor. Each rate is the worst that files made to be slow were seen to
-/// reach.
+/// In nanoseconds of a desktop processor. The rates were measured with files made to be slow.
 using Cost = double;
 
 constexpr Cost budget = 500e6;
@@ -20,11 +19,14 @@ namespace jpeg {
 
 constexpr QByteArrayView start = "\xff\xd8";
 
-constexpr Cost perByte = 45;
-constexpr Cost perPixel = 4;
+constexpr Cost perByte = 47;
+constexpr Cost perPixel = 3;
 constexpr Cost perSample = 3.5;
 /// A scan goes over all samples of its components, even when it holds no data.
-constexpr Cost perScannedSample = 0.75;
+constexpr Cost perScannedSample = 0.5;
+constexpr Cost perRefinedSample = 0.9;
+/// Not much above this, Qt refuses the memory for a picture.
+constexpr double mostPixels = 25e6;
 /// The decoder's work grows with the square of their number.
 constexpr int mostSegments = 1000;
 /// A picture is padded to whole units of up to this many pixels a side.
@@ -82,14 +84,23 @@ public:
         }
     }
 
-    Cost cost() const { return pixels * (perPixel + perSample * totalDensity / fullDensity); }
+    Cost cost() const
+    {
+        return pixels > mostPixels ? unaffordable
+                                   : pixels * (perPixel + perSample * totalDensity / fullDensity);
+    }
 
     Cost costOfScan(QByteArrayView header) const
     {
+        const int components = byteAt(header, 0);
         int density = 0;
-        for (int index = 0; index < byteAt(header, 0); ++index)
+        for (int index = 0; index < components; ++index)
             density += densityById[byteAt(header, 1 + 2 * index)];
-        return pixels * perScannedSample * density / fullDensity;
+
+        const int firstCoefficient = byteAt(header, 1 + 2 * components);
+        const int earlierPrecision = byteAt(header, 3 + 2 * components) >> 4;
+        const bool refinesDetail = firstCoefficient > 0 && earlierPrecision > 0;
+        return pixels * (refinesDetail ? perRefinedSample : perScannedSample) * density / fullDensity;
     }
 
 private:
