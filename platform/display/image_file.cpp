@@ -125,14 +125,13 @@ bool isWholeImage(const QString& path)
 
 std::optional<QByteArray> toJpeg(const QImage& image)
 {
-    if (image.isNull())
-        return std::nullopt;
-
-    // A new image, because the given one carries the texts of its file, which may say where it was taken.
-    QImage opaque(image.size(), QImage::Format_RGB32);
-    opaque.fill(Qt::white);
-    QPainter(&opaque).drawImage(opaque.rect(), image);
-
+    // An image carries the texts of the file that it came from, which may say where it was taken.
+    QImage opaque(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
+    if (image.hasAlphaChannel() || image.colorCount() > 0) {
+        opaque = QImage(image.size(), QImage::Format_RGB32);
+        opaque.fill(Qt::white);
+        QPainter(&opaque).drawImage(opaque.rect(), image);
+    }
     QBuffer buffer;
     return opaque.save(&buffer, "JPEG", jpegQuality) ? std::optional(buffer.data()) : std::nullopt;
 }
