@@ -21,7 +21,7 @@ constexpr QByteArrayView start = "\xff\xd8";
 
 constexpr Cost perByte = 47;
 constexpr Cost perPixel = 3;
-constexpr Cost perSample = 3.5;
+constexpr Cost perSample = 4.5;
 /// A scan goes over all samples of its components, even when it holds no data.
 constexpr Cost perScannedSample = 0.5;
 constexpr Cost perRefinedSample = 0.9;
