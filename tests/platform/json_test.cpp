@@ -2,6 +2,8 @@
 
 #include "tests/support/printers.h"
 
+#include <QJsonArray>
+
 #include <gmock/gmock.h>
 
 using namespace platform;

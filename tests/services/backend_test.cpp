@@ -272,8 +272,7 @@ TEST_F(AnyBackendRules, ARecordHasRoomForAThousandNamesAListAndStaysBelow300KB)
 
 TEST_F(AnyBackendRules, AThousandMessagesAtTheirLimitsStillLoad)
 {
-    const QJsonObject longest = atItsLimits(services::fieldTable("mail"));
-    services.addObjects("Full", 1000, [&](int) { return longest; });
+    services.addObjects("Full", 1000, [](int) { return atItsLimits(services::fieldTable("mail")); });
 
     EXPECT_EQ(list("classes/Full?limit=1000").size(), 1000);
 }
