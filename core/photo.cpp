@@ -13,6 +13,8 @@ namespace {
 
 constexpr Duration downloadDelay = 3000ms;
 constexpr Duration cropDelay = 300ms;
+/// Lets the loading screen come first, which then has time to spare for reading every cached file.
+constexpr Duration inspectionDelay = 100ms;
 constexpr Duration longestWaitForAPhoto = 30s;
 
 bool hasPhotoAddress(const UserRecord& member)
@@ -41,6 +43,11 @@ QString PhotoCache::cachePath(const QString& name) const
     return device.directories.pathForFile(name, BaseDirectory::Caches);
 }
 
+bool PhotoCache::isCached(const QString& objectId) const
+{
+    return QFile::exists(cachePath(photoName(objectId)));
+}
+
 void PhotoCache::queueDownloads()
 {
     const auto onDone = [this](bool succeeded) {
@@ -53,7 +60,7 @@ void PhotoCache::queueDownloads()
     };
 
     for (const UserRecord& member : std::as_const(state.APPUSERDATA.results)) {
-        if (!takeStock(member.objectId) && hasPhotoAddress(member) &&
+        if (hasPhotoAddress(member) && !isCached(member.objectId) &&
             !ImageFile::open(device.stage.resourcePath(photoName(member.objectId)))) {
             ++pendingDownloads;
             device.loop.after(lifetime, downloadDelay, [this, member, onDone] { download(member, onDone); });
@@ -63,6 +70,7 @@ void PhotoCache::queueDownloads()
         state.downloadcomplete = true;
     else
         giveUpWaitingAfter(downloadDelay + longestWaitForAPhoto);
+    device.loop.after(lifetime, inspectionDelay, [this] { inspectCache(); });
 }
 
 void PhotoCache::giveUpWaitingAfter(Duration time)
@@ -74,28 +82,30 @@ void PhotoCache::giveUpWaitingAfter(Duration time)
 void PhotoCache::refreashPhoto()
 {
     for (const UserRecord& member : std::as_const(state.APPUSERDATA.results)) {
-        if (!takeStock(member.objectId) && hasPhotoAddress(member))
+        if (hasPhotoAddress(member) && !isCached(member.objectId))
             download(member);
     }
+    inspectCache();
     state.downloadcomplete = true;
 }
 
-/// Tells whether a member's photo is in the caches directory, and requests the crop that it may lack.
-bool PhotoCache::takeStock(const QString& objectId)
+/// Makes the crops that are missing or do not load, and fetches the photos that are no longer whole.
+void PhotoCache::inspectCache()
 {
-    cropped.remove(objectId);
-    const QString photo = cachePath(photoName(objectId));
-    if (!QFile::exists(photo))
-        return false;
+    cropped.clear();
+    for (const UserRecord& member : std::as_const(state.APPUSERDATA.results)) {
+        const QString& objectId = member.objectId;
+        if (!isCached(objectId))
+            continue;
 
-    if (!ImageFile::open(cachePath(cropName(objectId)))) {
-        // Whether the photo loads is found out by cropping it.
-        requestCrop(objectId);
-        return true;
+        // Whether a photo without a crop loads is found out by cropping it.
+        if (!ImageFile::open(cachePath(cropName(objectId))))
+            requestCrop(objectId);
+        else if (isWholeImage(cachePath(photoName(objectId))))
+            cropped << objectId;
+        else if (hasPhotoAddress(member))
+            download(member);
     }
-    if (isWholeImage(photo))
-        cropped << objectId;
-    return cropped.contains(objectId);
 }
 
 void PhotoCache::download(const UserRecord& member, std::function<void(bool)> onDone)

@@ -29,12 +29,13 @@ public:
     void cropPhotos();
 
 private:
-    bool takeStock(const QString& objectId);
+    void inspectCache();
     void download(const UserRecord& member, std::function<void(bool succeeded)> onDone = {});
     void giveUpWaitingAfter(platform::Duration time);
     void requestCrop(const QString& objectId);
     void crop(const QString& objectId);
     QString cachePath(const QString& name) const;
+    bool isCached(const QString& objectId) const;
 
     platform::Device& device;
     platform::HttpClient& http;
