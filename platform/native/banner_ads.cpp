@@ -28,8 +28,9 @@ void BannerAds::show(QPointF position)
     banner->setPosition({position.x(), std::clamp(position.y(), 0.0, stage.size().height() - bannerHeight)});
     banner->onTouch([](const TouchEvent&) { return true; });
 
-    banner->add<Rect>(strip, grey(18));
-    banner->add<Line>(QPointF(0, 1), strip.width(), Stroke{grey(64), 2});
+    // What stays uncovered of the first is the upper edge.
+    banner->add<Rect>(strip, grey(64));
+    banner->add<Rect>(strip.adjusted(0, 2, 0, 0), grey(18));
     banner
         ->add<Text>(TextOptions{.text = "Advertisement", .fontSize = 0.28 * bannerHeight, .color = grey(150)})
         .place(anchor::centre, strip.center());
