@@ -148,6 +148,9 @@ TEST_F(Http, AnIdleConnectionThatTheHostClosesMakesNothingFail)
 
     for (const char* method : {"GET", "POST", "POST", "PUT", "GET"})
         EXPECT_EQ(request({.method = method, .url = host.url(), .body = "{}"}).status, 200) << method;
+    // A publication is a GET that must not arrive twice.
+    for (int times = 0; times < 2; ++times)
+        EXPECT_EQ(request({.url = host.url(), .makesRecord = true}).status, 200);
 }
 
 TEST_F(Http, AnUntrustedCertificateIsRefusedAndSaidToBe)

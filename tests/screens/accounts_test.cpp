@@ -1,4 +1,5 @@
 #include "tests/support/app_test.h"
+#include "tests/support/full_disk.h"
 
 #include <QDirIterator>
 
@@ -384,6 +385,36 @@ TEST_F(Accounts, TheMenuBeneathANewMembersEditorOffersLogOut)
     ann.tap("CLOSE");
 
     EXPECT_THAT(ann.visibleTexts(), AllOf(Contains("Log Out"), Not(Contains("Log In"))));
+}
+
+TEST_F(Accounts, StartingOnAFullDiskKeepsTheMemberLoggedIn)
+{
+    addMember("ann");
+    std::shared_ptr<QTemporaryDir> folder;
+    {
+        auto ann = launchAs("ann");
+        ann.tap("images/Home_Search.png");
+        ann.fillIn("Gym Postcode", "3000");
+        ann.tap("CLOSE");
+        folder = ann.folder();
+    }
+    // The own record has changed meanwhile, so the start saves the stores.
+    QJsonObject changed = record("ann");
+    changed["displayname"] = "Annie";
+    answerDirectory({changed});
+    {
+        const FullDisk full;
+        auto again = launch({.folder = folder, .waitsForScene = false});
+        again.wait(5s);
+        EXPECT_THAT(again.console.join('\n').toStdString(), HasSubstr("Could not save the store"));
+        again.console.clear();
+    }
+
+    auto after = launch({.folder = folder});
+    EXPECT_EQ(after.saved("INPUTOBJECTID"), idOf("ann"));
+    EXPECT_EQ(after.saved("SEARCHPOSTCODE"), "3000");
+    EXPECT_TRUE(after.state().INPUTTOKEN);
+    EXPECT_TRUE(after.state().REGISTERED);
 }
 
 } // namespace
