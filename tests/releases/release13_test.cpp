@@ -140,6 +140,7 @@ TEST_F(Release13, AFailedLogInTakesTheAccountsScreensAlong)
     addMember("ann", {{"liked", names({"bob"})}});
     addMail("bob", "ann", "Hello");
     const QList<QStringList> ways{{"images/Home_Inbox.png"},
+                                  {"images/Home_Inbox.png", "Hello"},
                                   {"images/Home_Inbox.png", "Hello", "Reply"},
                                   {"images/Home_Favourites.png"},
                                   {"images/Home_Menu.png", "Update Profile"}};
