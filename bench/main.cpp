@@ -11,7 +11,7 @@ namespace {
 void runBenchmark()
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription("Measures the app with 1000 members, which takes about three minutes.");
+    parser.setApplicationDescription("Measures the app with 1000 members, which takes about four minutes.");
     parser.addHelpOption();
     parser.addOption({"json", "Prints one object, with the worse device's figure for each target."});
     parser.process(QCoreApplication::arguments());
