@@ -148,7 +148,7 @@ TEST_F(Http, AnIdleConnectionThatTheHostClosesMakesNothingFail)
 
     for (const char* method : {"GET", "POST", "POST", "PUT", "GET"})
         EXPECT_EQ(request({.method = method, .url = host.url(), .body = "{}"}).status, 200) << method;
-    // A publication is a GET that must not arrive twice.
+    // A publication is a GET that is never sent twice, and so has connections of its own.
     for (int times = 0; times < 2; ++times)
         EXPECT_EQ(request({.url = host.url(), .makesRecord = true}).status, 200);
 }
