@@ -1,5 +1,7 @@
 #include "platform/display/decoding_cost.h"
 
+#include "platform/display/image_limits.h"
+
 #include <QtEndian>
 
 #include <array>
@@ -12,7 +14,7 @@ namespace {
 /// In nanoseconds of a desktop processor. The rates were measured with files made to be slow.
 using Cost = double;
 
-constexpr Cost budget = 500e6;
+constexpr Cost budget = imageLimits::mostDecodingTime;
 constexpr Cost unaffordable = std::numeric_limits<Cost>::infinity();
 
 namespace jpeg {
@@ -25,8 +27,6 @@ constexpr Cost perSample = 4.5;
 /// A scan goes over all samples of its components, even when it holds no data.
 constexpr Cost perScannedSample = 0.5;
 constexpr Cost perRefinedSample = 0.9;
-/// Not much above this, Qt refuses the memory for a picture.
-constexpr double mostPixels = 25e6;
 /// The decoder's work grows with the square of their number.
 constexpr int mostSegments = 1000;
 /// A picture is padded to whole units of up to this many pixels a side.
@@ -86,8 +86,9 @@ public:
 
     Cost cost() const
     {
-        return pixels > mostPixels ? unaffordable
-                                   : pixels * (perPixel + perSample * totalDensity / fullDensity);
+        return pixels > imageLimits::mostForeignJpegPixels
+                   ? unaffordable
+                   : pixels * (perPixel + perSample * totalDensity / fullDensity);
     }
 
     Cost costOfScan(QByteArrayView header) const

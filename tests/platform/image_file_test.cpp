@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gmock/gmock.h>
 
@@ -29,10 +30,13 @@ QByteArray inserted(QByteArray bytes, const QByteArray& part, const char* before
     return bytes.insert(bytes.lastIndexOf(before), part);
 }
 
-/// The same file, claiming another size in the frame header that follows a marker.
-QByteArray resized(QByteArray bytes, const char* marker, const char* heightAndWidthInHex)
+/// The same JPEG, claiming another size in its baseline frame header.
+QByteArray resized(QByteArray bytes, QSize size)
 {
-    return bytes.replace(bytes.indexOf(marker) + 5, 4, QByteArray::fromHex(heightAndWidthInHex));
+    QByteArray heightAndWidth(4, '\0');
+    qToBigEndian<quint16>(size.height(), heightAndWidth.data());
+    qToBigEndian<quint16>(size.width(), heightAndWidth.data() + 2);
+    return bytes.replace(bytes.indexOf("\xff\xc0") + 5, 4, heightAndWidth);
 }
 
 TEST(ImageFiles, OfOthersAreAdmittedOnlyWholeAndQuickToDecode)
@@ -62,7 +66,7 @@ TEST(ImageFiles, OfOthersAreAdmittedOnlyWholeAndQuickToDecode)
         {"many scans", laboriousJpeg(), false},
         {"a marker that could hide scans", inserted(small, QByteArray::fromHex("ff020002"), "\xff\xd9"),
          false},
-        {"many pixels", resized(small, "\xff\xc0", "1f401f40"), false},
+        {"many pixels", resized(small, {8000, 8000}), false},
         {"many bytes", inserted(small, QByteArray(15'000'000, 'x'), "\xff\xd9"), false},
         {"many segments", inserted(small, emptyComment.repeated(5000), "\xff\xd9"), false},
         {"arithmetic coding", QByteArray(small).replace("\xff\xc0", "\xff\xc9"), false},
@@ -83,6 +87,39 @@ TEST(ImageFiles, OfOthersAreAdmittedOnlyWholeAndQuickToDecode)
         EXPECT_EQ(isImage(bytes), isAdmitted);
         EXPECT_EQ(ImageFile::open(path).has_value(), isAdmitted);
         EXPECT_EQ(!openedEarlier.decode({8, 8}, Fit::Cover).isNull(), isAdmitted);
+    }
+}
+
+TEST(ImageFiles, AreOpenedOnlyWithinTheirSizes)
+{
+    QImage grey(8, 8, QImage::Format_Grayscale8);
+    grey.fill(Qt::gray);
+    const QByteArray small = encoded(grey, "jpeg");
+
+    const struct {
+        Origin origin;
+        QSize claimed;
+        bool isOpened;
+    } cases[] = {
+        {Origin::Own, {16'384, 8}, true},
+        {Origin::Own, {16'385, 8}, false},
+        {Origin::Own, {8, 16'385}, false},
+        {Origin::Own, {10'000, 11'000}, true},
+        {Origin::Own, {10'001, 11'000}, false},
+        // Both are quick enough to decode: the foreign one is refused for its pixels alone.
+        {Origin::Own, {5'000, 5'000}, true},
+        {Origin::Foreign, {4'900, 4'900}, true},
+        {Origin::Foreign, {5'000, 5'000}, false},
+    };
+
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("photo.jpg");
+    for (const auto& [origin, claimed, isOpened] : cases) {
+        SCOPED_TRACE(testing::Message() << claimed.width() << " x " << claimed.height());
+        writeCacheFile(path, resized(small, claimed));
+        const auto file = ImageFile::open(path, origin);
+        EXPECT_EQ(file.has_value(), isOpened);
+        EXPECT_EQ(file.value_or(ImageFile{.size = claimed}).size, claimed);
     }
 }
 
