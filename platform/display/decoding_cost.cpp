@@ -147,22 +147,43 @@ namespace png {
 
 /// The signature and the beginning of the header, which goes on with the width and the height.
 constexpr QByteArrayView start{"\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16};
+constexpr qsizetype signatureSize = 8;
+/// A chunk is its data's length, its type, its data and a checksum.
+constexpr qsizetype lengthSize = 4;
+constexpr qsizetype typeSize = 4;
+constexpr qsizetype checksumSize = 4;
 
 /// A byte may unpack to a thousand, and the decoder unpacks them all, even beyond the last pixel.
 constexpr Cost perByte = 3000;
 constexpr Cost perPixel = 55;
 
-Cost cost(const QByteArray& file)
+/// Whether the chunks run from the signature to the end of the file, the last being the end chunk, and none
+/// of them is packed text, which costs many times more and is unpacked as soon as the header is read.
+bool isWholeWithoutPackedText(QByteArrayView file)
 {
-    std::array<quint32, 2> size{};
-    if (file.indexOf("IEND") < start.size() + qsizetype{sizeof size})
-        return unaffordable;
-    // Packed text costs many times more, and is unpacked as soon as the header is read.
-    if (file.contains("zTXt") || file.contains("iTXt"))
+    constexpr qsizetype framing = lengthSize + typeSize + checksumSize;
+    for (qsizetype at = signatureSize; file.size() - at >= framing;) {
+        const qint64 end = at + framing + qFromBigEndian<quint32>(file.data() + at);
+        const QByteArrayView type = file.sliced(at + lengthSize, typeSize);
+        if (end > file.size() || type == "zTXt" || type == "iTXt")
+            return false;
+        if (type == "IEND")
+            return end == file.size();
+        at = end;
+    }
+    return false;
+}
+
+Cost cost(QByteArrayView file)
+{
+    // Reading comes first, so that the chunks of a vast file are never walked.
+    const Cost reading = perByte * static_cast<double>(file.size());
+    if (reading > budget || !isWholeWithoutPackedText(file))
         return unaffordable;
 
+    std::array<quint32, 2> size{};
     qFromBigEndian<quint32>(file.data() + start.size(), size.size(), size.data());
-    return perByte * static_cast<double>(file.size()) + perPixel * size[0] * size[1];
+    return reading + perPixel * size[0] * size[1];
 }
 
 } // namespace png

@@ -39,6 +39,46 @@ QByteArray resized(QByteArray bytes, QSize size)
     return bytes.replace(bytes.indexOf("\xff\xc0") + 5, 4, heightAndWidth);
 }
 
+QByteArray bigEndian(quint32 value)
+{
+    QByteArray bytes(sizeof value, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+quint32 checksum(QByteArrayView bytes)
+{
+    quint32 sum = 0xffff'ffff;
+    for (const char byte : bytes) {
+        sum ^= static_cast<quint8>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            sum = sum >> 1 ^ (sum & 1 ? 0xedb8'8320 : 0);
+    }
+    return ~sum;
+}
+
+QByteArray chunk(const char* type, const QByteArray& data)
+{
+    const QByteArray typed = type + data;
+    return bigEndian(data.size()) + typed + bigEndian(checksum(typed));
+}
+
+/// A PNG of one row of grey pixels, stored unpacked so that the bytes of the pixels are found as they are in
+/// the file, with the chunks given before its end.
+QByteArray greyRow(const QByteArray& pixels, const QByteArray& chunks = {})
+{
+    const QByteArray header = bigEndian(pixels.size()) + bigEndian(1) + QByteArray::fromHex("0800000000");
+    const QByteArray unfiltered = QByteArray(1, '\0') + pixels;
+    return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + chunk("IDAT", qCompress(unfiltered, 0).sliced(4)) +
+           chunks + chunk("IEND", {});
+}
+
+/// The same file, declaring another length for the first chunk of a type.
+QByteArray withLength(QByteArray png, const char* type, quint32 length)
+{
+    return png.replace(png.indexOf(type) - 4, 4, bigEndian(length));
+}
+
 TEST(ImageFiles, OfOthersAreAdmittedOnlyWholeAndQuickToDecode)
 {
     const QByteArray small = jpeg({64, 64});
@@ -48,6 +88,8 @@ TEST(ImageFiles, OfOthersAreAdmittedOnlyWholeAndQuickToDecode)
         inserted(encoded(noise({64, 64}), "jpeg"), QByteArray::fromHex("ffe10006ffd8ffd9"), "\xff\xc0");
     QImage withPackedText = noise({8, 8});
     withPackedText.setText("Comment", QString(100'000, 'a'));
+    const QByteArray packedText = QByteArrayLiteral("Comment\0\0") + qCompress("a note").sliced(4);
+    const QByteArray note = chunk("tEXt", QByteArrayLiteral("Comment\0a note"));
     QImage vast(4000, 4000, QImage::Format_Mono);
     vast.fill(0);
 
@@ -62,7 +104,13 @@ TEST(ImageFiles, OfOthersAreAdmittedOnlyWholeAndQuickToDecode)
         {"a small PNG", png, true},
         {"cut short after a thumbnail", withThumbnail.chopped(100), false},
         {"cut short in a segment", small.left(small.indexOf("\xff\xc0") + 3), false},
+        {"a PNG whose pixels spell zTXt", greyRow("zTXt"), true},
+        {"a PNG with a short text", greyRow("grey", note), true},
         {"a PNG cut short", png.chopped(100), false},
+        {"a PNG cut short after pixels that spell IEND", greyRow("IEND").chopped(12), false},
+        {"a PNG with bytes after its end", greyRow("grey") + "a phone's notes", false},
+        {"a PNG chunk that runs past the end", withLength(greyRow("grey", note), "tEXt", 100), false},
+        {"a PNG chunk of a huge length", withLength(greyRow("grey", note), "tEXt", 0xffff'fff0), false},
         {"many scans", laboriousJpeg(), false},
         {"a marker that could hide scans", inserted(small, QByteArray::fromHex("ff020002"), "\xff\xd9"),
          false},
@@ -73,6 +121,9 @@ TEST(ImageFiles, OfOthersAreAdmittedOnlyWholeAndQuickToDecode)
         {"a PNG of many pixels", encoded(vast, "png"), false},
         {"a PNG of many bytes", encoded(noise({400, 400}), "png"), false},
         {"a PNG with packed text", encoded(withPackedText, "png"), false},
+        {"a PNG with a zTXt chunk", greyRow("grey", chunk("zTXt", packedText)), false},
+        {"a PNG with an iTXt chunk",
+         greyRow("grey", chunk("iTXt", "Comment\0\0\0\0\0" + QByteArray("a note"))), false},
         {"WebP", encoded(noise({8, 8}), "webp"), false},
         {"TIFF", encoded(noise({8, 8}), "tiff"), false},
     };
