@@ -1,5 +1,7 @@
 #include "platform/display/decoding_cost.h"
 
+#include "platform/display/image_limits.h"
+
 #include <QtEndian>
 
 #include <array>
@@ -12,7 +14,7 @@ namespace {
 /// In nanoseconds of a desktop processor. The rates were measured with files made to be slow.
 using Cost = double;
 
-constexpr Cost budget = 500e6;
+constexpr Cost budget = imageLimits::mostDecodingTime;
 constexpr Cost unaffordable = std::numeric_limits<Cost>::infinity();
 
 namespace jpeg {
@@ -25,8 +27,6 @@ constexpr Cost perSample = 4.5;
 /// A scan goes over all samples of its components, even when it holds no data.
 constexpr Cost perScannedSample = 0.5;
 constexpr Cost perRefinedSample = 0.9;
-/// Not much above this, Qt refuses the memory for a picture.
-constexpr double mostPixels = 25e6;
 /// The decoder's work grows with the square of their number.
 constexpr int mostSegments = 1000;
 /// A picture is padded to whole units of up to this many pixels a side.
@@ -86,8 +86,9 @@ public:
 
     Cost cost() const
     {
-        return pixels > mostPixels ? unaffordable
-                                   : pixels * (perPixel + perSample * totalDensity / fullDensity);
+        return pixels > imageLimits::mostForeignJpegPixels
+                   ? unaffordable
+                   : pixels * (perPixel + perSample * totalDensity / fullDensity);
     }
 
     Cost costOfScan(QByteArrayView header) const
@@ -146,22 +147,43 @@ namespace png {
 
 /// The signature and the beginning of the header, which goes on with the width and the height.
 constexpr QByteArrayView start{"\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16};
+constexpr qsizetype signatureSize = 8;
+/// A chunk is its data's length, its type, its data and a checksum.
+constexpr qsizetype lengthSize = 4;
+constexpr qsizetype typeSize = 4;
+constexpr qsizetype checksumSize = 4;
 
 /// A byte may unpack to a thousand, and the decoder unpacks them all, even beyond the last pixel.
 constexpr Cost perByte = 3000;
 constexpr Cost perPixel = 55;
 
-Cost cost(const QByteArray& file)
+/// Whether the chunks run from the signature to the end of the file, the last being the end chunk, and none
+/// of them is packed text, which costs many times more and is unpacked as soon as the header is read.
+bool isWholeWithoutPackedText(QByteArrayView file)
 {
-    std::array<quint32, 2> size{};
-    if (file.indexOf("IEND") < start.size() + qsizetype{sizeof size})
-        return unaffordable;
-    // Packed text costs many times more, and is unpacked as soon as the header is read.
-    if (file.contains("zTXt") || file.contains("iTXt"))
+    constexpr qsizetype framing = lengthSize + typeSize + checksumSize;
+    for (qsizetype at = signatureSize; file.size() - at >= framing;) {
+        const qint64 end = at + framing + qFromBigEndian<quint32>(file.data() + at);
+        const QByteArrayView type = file.sliced(at + lengthSize, typeSize);
+        if (end > file.size() || type == "zTXt" || type == "iTXt")
+            return false;
+        if (type == "IEND")
+            return end == file.size();
+        at = end;
+    }
+    return false;
+}
+
+Cost cost(QByteArrayView file)
+{
+    // Reading comes first, so that the chunks of a vast file are never walked.
+    const Cost reading = perByte * static_cast<double>(file.size());
+    if (reading > budget || !isWholeWithoutPackedText(file))
         return unaffordable;
 
+    std::array<quint32, 2> size{};
     qFromBigEndian<quint32>(file.data() + start.size(), size.size(), size.data());
-    return perByte * static_cast<double>(file.size()) + perPixel * size[0] * size[1];
+    return reading + perPixel * size[0] * size[1];
 }
 
 } // namespace png

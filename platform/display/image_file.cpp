@@ -1,6 +1,7 @@
 #include "platform/display/image_file.h"
 
 #include "platform/display/decoding_cost.h"
+#include "platform/display/image_limits.h"
 #include "platform/storage/files.h"
 
 #include <QBuffer>
@@ -13,9 +14,6 @@ namespace platform {
 
 namespace {
 
-constexpr int longestSide = 16'384;
-/// Enough for the photos of a 108-megapixel phone.
-constexpr qint64 mostPixels = 110'000'000;
 constexpr int jpegQuality = 85;
 constexpr QByteArrayView jpegEnd = "\xff\xd9";
 
@@ -47,8 +45,8 @@ std::optional<QSize> uprightSize(QImageReader& reader, Origin origin)
         return std::nullopt;
 
     const QSize size = reader.size();
-    if (size.isEmpty() || std::max(size.width(), size.height()) > longestSide ||
-        qint64{size.width()} * size.height() > mostPixels)
+    if (size.isEmpty() || std::max(size.width(), size.height()) > imageLimits::longestSide ||
+        qint64{size.width()} * size.height() > imageLimits::mostPixels)
         return std::nullopt;
     return isTurned(reader) ? size.transposed() : size;
 }
