@@ -1,7 +1,10 @@
 #include "services/http_server.h"
+#include "services/messaging.h"
 #include "tests/support/wait_until.h"
 
 #include <gmock/gmock.h>
+
+#include <QElapsedTimer>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -238,6 +241,43 @@ TEST_F(ServerUnderLoad, ARequestIsAnsweredAfterItsSenderStopsSending)
         EXPECT_TRUE(hungUp[index]);
     }
     EXPECT_EQ(served, count);
+}
+
+TEST_F(ServerUnderLoad, DeepOrUnclosedPublicationsHoldNoOneUp)
+{
+    services::Messaging messaging("sub", "pub");
+    handle = [&](const Exchange& exchange) { messaging.serve(exchange); };
+    start();
+    // About as long as a request line may be.
+    const std::vector<std::pair<QByteArray, int>> texts = {
+        {QByteArray(8000, '['), 400},
+        {QByteArray(4000, '[') + QByteArray(4000, ']'), 200},
+        {QByteArray(R"({"a":)").repeated(1600), 400},
+        {QByteArray("[1,[2,").repeated(1333), 400},
+        {QByteArray(R"({"msgtext":")") + QByteArray(7988, 'a'), 400},
+    };
+    constexpr int each = 40;
+    std::vector<int> statuses(each);
+    std::vector<qint64> waits(each);
+
+    runClients(2 * each, [&](int index) {
+        Client client(port());
+        if (index % 2 == 0) {
+            client.send(get("/publish/pub/sub/0/gym/0/" + texts[index / 2 % texts.size()].first));
+            statuses[index / 2] = client.status();
+        } else {
+            QElapsedTimer timer;
+            timer.start();
+            const bool isAnswered =
+                client.send(get("/v2/presence/sub-key/sub/channel/gym?uuid=ann")) && client.status() == 200;
+            waits[index / 2] = isAnswered ? timer.elapsed() : -1;
+        }
+    });
+
+    for (int index = 0; index < each; ++index)
+        EXPECT_EQ(statuses[index], texts[index % texts.size()].second) << index;
+    // Checking one such text takes well under a millisecond, so this bound holds on a loaded machine too.
+    EXPECT_THAT(waits, Each(AllOf(Ge(0), Lt(5000))));
 }
 
 } // namespace
