@@ -269,7 +269,9 @@ qint64 Messaging::publishText(const QString& channel, const QByteArray& json, co
     if (messages.size() > maxKeptMessages)
         messages.pop_front();
 
-    std::erase_if(held, [this](const Subscriber& subscriber) { return answerWithNews(subscriber); });
+    std::erase_if(held, [&](const Subscriber& subscriber) {
+        return subscriber.channels.contains(channel) && answerWithNews(subscriber);
+    });
     return timeToken;
 }
 
@@ -320,7 +322,7 @@ void Messaging::subscribe(const Exchange& exchange, const QStringList& channels)
     for (const QString& channel : channels)
         join(channel, exchange.request.query.value("uuid"));
 
-    const Subscriber subscriber{exchange, channels, after, Clock::now()};
+    const Subscriber subscriber{exchange, {channels.begin(), channels.end()}, after, Clock::now()};
     if (after > 0 && !answerWithNews(subscriber))
         held.push_back(subscriber);
 }
@@ -370,10 +372,9 @@ void Messaging::announce(const QString& channel, const QString& uuid, const QStr
 QStringList Messaging::occupants(const QString& channel) const
 {
     QStringList uuids;
-    for (const auto& [place, time] : lastSeen) {
-        if (place.first == channel)
-            uuids << place.second;
-    }
+    for (auto place = lastSeen.lower_bound({channel, {}});
+         place != lastSeen.end() && place->first.first == channel; ++place)
+        uuids << place->first.second;
     return uuids;
 }
 

@@ -243,41 +243,52 @@ TEST_F(ServerUnderLoad, ARequestIsAnsweredAfterItsSenderStopsSending)
     EXPECT_EQ(served, count);
 }
 
-TEST_F(ServerUnderLoad, DeepOrUnclosedPublicationsHoldNoOneUp)
+TEST_F(ServerUnderLoad, RequestsThatAreCostlyToReadHoldNoOneUp)
 {
     services::Messaging messaging("sub", "pub");
     handle = [&](const Exchange& exchange) { messaging.serve(exchange); };
     start();
-    // About as long as a request line may be.
-    const std::vector<std::pair<QByteArray, int>> texts = {
-        {QByteArray(8000, '['), 400},
-        {QByteArray(4000, '[') + QByteArray(4000, ']'), 200},
-        {QByteArray(R"({"a":)").repeated(1600), 400},
-        {QByteArray("[1,[2,").repeated(1333), 400},
-        {QByteArray(R"({"msgtext":")") + QByteArray(7988, 'a'), 400},
+    QStringList channels;
+    for (int index = 0; index < 1500; ++index)
+        channels << QString::number(index, 36);
+    const QByteArray publish = "/publish/pub/sub/0/gym/0/";
+    // About as long as a request line may be. Nothing is published to the subscriber, which is held.
+    const std::vector<std::pair<QByteArray, int>> rude = {
+        {publish + QByteArray(8000, '['), 400},
+        {publish + QByteArray(4000, '[') + QByteArray(4000, ']'), 200},
+        {publish + QByteArray(R"({"a":)").repeated(1600), 400},
+        {publish + QByteArray("[1,[2,").repeated(1333), 400},
+        {publish + QByteArray(R"({"msgtext":")") + QByteArray(7988, 'a'), 400},
+        {"/v2/subscribe/sub/" + channels.join(',').toUtf8() + "/0?tt=1&uuid=", 0},
     };
     constexpr int each = 40;
+    std::latch politeAreDone(each);
     std::vector<int> statuses(each);
     std::vector<qint64> waits(each);
 
     runClients(2 * each, [&](int index) {
         Client client(port());
         if (index % 2 == 0) {
-            client.send(get("/publish/pub/sub/0/gym/0/" + texts[index / 2 % texts.size()].first));
-            statuses[index / 2] = client.status();
+            const auto& [target, status] = rude[index / 2 % rude.size()];
+            client.send(get(target + (status == 0 ? QByteArray::number(index) : QByteArray())));
+            if (status == 0)
+                politeAreDone.wait();
+            else
+                statuses[index / 2] = client.status();
         } else {
             QElapsedTimer timer;
             timer.start();
             const bool isAnswered =
                 client.send(get("/v2/presence/sub-key/sub/channel/gym?uuid=ann")) && client.status() == 200;
             waits[index / 2] = isAnswered ? timer.elapsed() : -1;
+            politeAreDone.count_down();
         }
     });
 
     for (int index = 0; index < each; ++index)
-        EXPECT_EQ(statuses[index], texts[index % texts.size()].second) << index;
-    // Checking one such text takes well under a millisecond, so this bound holds on a loaded machine too.
-    EXPECT_THAT(waits, Each(AllOf(Ge(0), Lt(5000))));
+        EXPECT_EQ(statuses[index], rude[index % rude.size()].second) << index;
+    // All of the rude requests together take well under a second of the event loop, even under a sanitizer.
+    EXPECT_THAT(waits, Each(AllOf(Ge(0), Lt(10'000))));
 }
 
 } // namespace
