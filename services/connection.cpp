@@ -34,6 +34,9 @@ public:
     /// Ends the stream if more bytes are wanted and none have come by then.
     void expectBy(Clock::time_point time) { deadline = time; }
 
+    /// Waits until the deadline for more bytes, and tells whether any have come.
+    bool hasMore() { return !unread.empty() || fill(); }
+
     /// Whether the stream has ended at its deadline.
     bool isLate() const { return isLate_; }
 
@@ -181,8 +184,12 @@ public:
         bool isClosed = false;
         do {
             wasReadWhole = false;
-            stream.allow(maxHeadSize);
             stream.expectBy(Clock::now() + headTimeout);
+            if (!stream.hasMore())
+                break;
+            // Counted from its first byte, so that no head that starts in time is cut short.
+            stream.expectBy(Clock::now() + headTimeout);
+            stream.allow(maxHeadSize);
         } while (process_request(stream, false, isClosed, simplify) && wasReadWhole && !isClosed);
         // A client that has been too slow gets no more time.
         if (!stream.isLate()) {
