@@ -21,10 +21,13 @@ constexpr std::size_t maxHeadSize = 64 * 1024;
 /// A blocking socket that is read through a buffer, since httplib takes a request's head byte by byte.
 class SocketStream : public httplib::Stream {
 public:
-    explicit SocketStream(int descriptor) : descriptor(descriptor)
+    /// Gives up a write that makes no progress for so long.
+    SocketStream(int descriptor, std::chrono::milliseconds patience) : descriptor(descriptor)
     {
         const int on = 1;
         ::setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        const timeval limit{.tv_sec = patience.count() / 1000, .tv_usec = patience.count() % 1000 * 1000};
+        ::setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
         ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     }
 
@@ -37,7 +40,7 @@ public:
     /// Waits until the deadline for more bytes, and tells whether any have come.
     bool hasMore() { return !unread.empty() || fill(); }
 
-    /// Whether the stream has ended at its deadline.
+    /// Whether the stream has ended at its deadline, or a write has run out of patience.
     bool isLate() const { return isLate_; }
 
     ssize_t read(char* data, size_t size) override
@@ -52,7 +55,9 @@ public:
 
     ssize_t write(const char* data, size_t size) override
     {
-        return ::send(descriptor, data, size, MSG_NOSIGNAL);
+        const ssize_t count = ::send(descriptor, data, size, MSG_NOSIGNAL);
+        isLate_ = isLate_ || (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+        return count;
     }
 
     /// Says that no more is coming and waits, until the deadline, for the other side to close. Closing over
@@ -161,7 +166,7 @@ private:
 class Conversation : private httplib::Server {
 public:
     Conversation(int socket, std::chrono::milliseconds headTimeout, Connection::RequestListener onRequest)
-        : stream(socket), headTimeout(headTimeout), onRequest(std::move(onRequest))
+        : stream(socket, headTimeout), headTimeout(headTimeout), onRequest(std::move(onRequest))
     {
         set_keep_alive_max_count(std::numeric_limits<int>::max());
         set_pre_routing_handler([this](const httplib::Request& head, httplib::Response& response) {

@@ -11,7 +11,8 @@ namespace services {
 struct ServerLimits {
     /// How long a connection may wait to begin a request, from its acceptance or from its last reply, and
     /// then how long it has to send the rest of the request's head; one that is slower is closed. The same
-    /// time bounds each wait for more of a body, and the wait for a client to close after the last reply.
+    /// time bounds each wait for more of a body, for room to write more of a reply, and for a client to close
+    /// after the last reply.
     std::chrono::milliseconds headTimeout = std::chrono::seconds(5);
     /// Connections served at once; more wait to be accepted. Each takes a thread and two descriptors, of
     /// which a process often has only 1024.

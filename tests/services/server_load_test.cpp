@@ -46,12 +46,17 @@ public:
     {
         for (qsizetype done = 0; isConnected && done < bytes.size();) {
             const ssize_t count = ::send(descriptor, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-            if (count <= 0)
+            if (count <= 0) {
+                wasHungUpOn = errno == EPIPE || errno == ECONNRESET;
                 return false;
+            }
             done += count;
         }
         return isConnected;
     }
+
+    /// Whether the server has hung up, as far as the client can tell without reading.
+    bool wasRefused() const { return wasHungUpOn; }
 
     void stopSending() { ::shutdown(descriptor, SHUT_WR); }
 
@@ -107,7 +112,8 @@ QByteArray get(const QByteArray& target, const QByteArray& headers = {})
     return "GET " + target + " HTTP/1.1\r\n" + headers + "\r\n";
 }
 
-/// A server whose handler answers at once, but keeps the requests for /held unanswered.
+/// A server whose handler answers at once, with a megabyte for /large, but keeps the requests for /held
+/// unanswered.
 struct ServerUnderLoad : Test {
     void start(const ServerLimits& limits = {})
     {
@@ -135,6 +141,8 @@ struct ServerUnderLoad : Test {
         ++served;
         if (exchange.request.path == "/held")
             held.push_back(exchange);
+        else if (exchange.request.path == "/large")
+            exchange.answer({.status = 200, .body = QByteArray(1 << 20, 'x')});
         else
             exchange.answer({.status = exchange.request.method == "POST" ? 201 : 200, .body = "{}"});
     };
@@ -147,26 +155,43 @@ TEST_F(ServerUnderLoad, SilentAndSlowClientsAreHungUpOnAndShutNoOneOut)
 {
     constexpr std::size_t cap = 8;
     start({.headTimeout = 300ms, .maxConnections = cap});
-    const std::vector<std::pair<std::string, std::function<void(Client&)>>> rudeness = {
-        {"sends nothing", [](Client&) {}},
-        {"sends half a head", [](Client& client) { client.send("GET / HTTP/1.1\r\nHost: here\r\n"); }},
+    // Each tells whether the server hung up on it.
+    const std::vector<std::pair<std::string, std::function<bool(Client&)>>> rudeness = {
+        {"sends nothing", [](Client& client) { return client.isHungUpOn(); }},
+        {"sends half a head",
+         [](Client& client) {
+             client.send("GET / HTTP/1.1\r\nHost: here\r\n");
+             return client.isHungUpOn();
+         }},
         {"trickles its head",
          [](Client& client) {
              client.send("GET / HTTP/1.1\r\n");
              for (int line = 0; line < 400 && client.send("X-Slow: 1\r\n"); ++line)
                  std::this_thread::sleep_for(50ms);
+             return client.isHungUpOn();
          }},
         {"sends no body",
-         [](Client& client) { client.send("POST / HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc"); }},
+         [](Client& client) {
+             client.send("POST / HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc");
+             return client.isHungUpOn();
+         }},
         {"stays after an answer",
          [](Client& client) {
              client.send(get("/"));
-             client.status();
+             return client.status() == 200 && client.isHungUpOn();
          }},
         {"never closes after asking to",
          [](Client& client) {
              client.send(get("/", "Connection: close\r\n"));
-             client.status();
+             return client.status() == 200 && client.isHungUpOn();
+         }},
+        {"never reads its answers",
+         [](Client& client) {
+             // Far more than the buffers on both sides hold.
+             const QByteArray requests = get("/large").repeated(1000);
+             for (qsizetype sent = 0; sent < 1 << 28 && client.send(requests); sent += requests.size()) {
+             }
+             return client.wasRefused();
          }},
     };
     const int rudeCount = 2 * static_cast<int>(cap + rudeness.size());
@@ -179,8 +204,7 @@ TEST_F(ServerUnderLoad, SilentAndSlowClientsAreHungUpOnAndShutNoOneOut)
         if (index < rudeCount) {
             Client client(port());
             rudeAreConnected.count_down();
-            rudeness[index % rudeness.size()].second(client);
-            hungUp[index] = client.isHungUpOn();
+            hungUp[index] = rudeness[index % rudeness.size()].second(client);
         } else {
             rudeAreConnected.wait();
             Client client(port());
