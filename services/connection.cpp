@@ -4,6 +4,8 @@
 
 #include <httplib.h>
 
+#include <optional>
+
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -12,20 +14,34 @@ namespace services {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr std::size_t maxHeadSize = 64 * 1024;
 
 /// A blocking socket that is read through a buffer, since httplib takes a request's head byte by byte.
 class SocketStream : public httplib::Stream {
 public:
-    explicit SocketStream(int descriptor) : descriptor(descriptor)
+    /// Gives up a write that makes no progress for so long.
+    SocketStream(int descriptor, std::chrono::milliseconds patience) : descriptor(descriptor)
     {
         const int on = 1;
         ::setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        const timeval limit{.tv_sec = patience.count() / 1000, .tv_usec = patience.count() % 1000 * 1000};
+        ::setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
         ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     }
 
     /// Ends the stream after so many more bytes.
     void allow(std::size_t size) { allowance = size; }
+
+    /// Ends the stream if more bytes are wanted and none have come by then.
+    void expectBy(Clock::time_point time) { deadline = time; }
+
+    /// Waits until the deadline for more bytes, and tells whether any have come.
+    bool hasMore() { return !unread.empty() || fill(); }
+
+    /// Whether the stream has ended at its deadline, or a write has run out of patience.
+    bool isLate() const { return isLate_; }
 
     ssize_t read(char* data, size_t size) override
     {
@@ -39,11 +55,13 @@ public:
 
     ssize_t write(const char* data, size_t size) override
     {
-        return ::send(descriptor, data, size, MSG_NOSIGNAL);
+        const ssize_t count = ::send(descriptor, data, size, MSG_NOSIGNAL);
+        isLate_ = isLate_ || (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+        return count;
     }
 
-    /// Says that no more is coming and waits for the other side to close. Closing over unread bytes would
-    /// reset the connection and lose the last reply.
+    /// Says that no more is coming and waits, until the deadline, for the other side to close. Closing over
+    /// unread bytes would reset the connection and lose the last reply.
     void finish()
     {
         ::shutdown(descriptor, SHUT_WR);
@@ -60,6 +78,13 @@ public:
 private:
     bool fill()
     {
+        unread = {};
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd event{.fd = descriptor, .events = POLLIN};
+        if (left <= 0 || TEMP_FAILURE_RETRY(::poll(&event, 1, static_cast<int>(left))) == 0) {
+            isLate_ = true;
+            return false;
+        }
         const ssize_t count = TEMP_FAILURE_RETRY(::recv(descriptor, buffer.data(), buffer.size(), 0));
         unread = {buffer.data(), static_cast<std::size_t>(std::max<ssize_t>(count, 0))};
         return !unread.empty();
@@ -69,6 +94,8 @@ private:
     std::array<char, 16 * 1024> buffer{};
     std::string_view unread;
     std::size_t allowance = 0;
+    Clock::time_point deadline;
+    bool isLate_ = false;
 };
 
 /// Takes one reply from the thread that gives it to the thread that waits for it.
@@ -77,44 +104,69 @@ public:
     void give(const Reply& answer)
     {
         const std::scoped_lock lock(mutex);
-        if (!std::exchange(isOpen_, false))
+        if (!isAwaited || reply)
             return;
         reply = answer;
         ::eventfd_write(signal, 1);
     }
 
+    /// Says that the request's handler has returned, with or without an answer.
+    void handled()
+    {
+        const std::scoped_lock lock(mutex);
+        isHandled = true;
+        if (isAwaited)
+            ::eventfd_write(signal, 1);
+    }
+
     bool isOpen()
     {
         const std::scoped_lock lock(mutex);
-        return isOpen_;
+        return isAwaited && !reply && !isHungUp;
     }
 
-    /// Waits until the reply is given or the socket is hung up.
+    /// Waits for the reply. Without one it gives up once the socket is closed, or once the sender has stopped
+    /// sending and the handler has returned without an answer. Until something is written to it, a sender
+    /// that has hung up cannot be told from one that has only stopped sending and still reads.
     Reply await(int socket)
     {
-        std::array<pollfd, 2> events{{{.fd = signal, .events = POLLIN}, {.fd = socket, .events = POLLRDHUP}}};
-        if (signal >= 0)
+        if (signal < 0)
+            return {};
+        for (;;) {
+            std::array<pollfd, 2> events{
+                {{.fd = signal, .events = POLLIN},
+                 {.fd = socket, .events = static_cast<short>(isHungUp ? 0 : POLLRDHUP)}}};
             TEMP_FAILURE_RETRY(::poll(events.data(), events.size(), -1));
+            eventfd_t count = 0;
+            if ((events[0].revents & POLLIN) != 0)
+                ::eventfd_read(signal, &count);
 
-        const std::scoped_lock lock(mutex);
-        isOpen_ = false;
-        ::close(signal);
-        return std::move(reply);
+            const std::scoped_lock lock(mutex);
+            isHungUp = isHungUp || (events[1].revents & POLLRDHUP) != 0;
+            const bool isClosed = (events[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+            if (reply || isClosed || (isHungUp && isHandled)) {
+                isAwaited = false;
+                ::close(signal);
+                return reply.value_or(Reply{});
+            }
+        }
     }
 
 private:
     std::mutex mutex;
     int signal = ::eventfd(0, EFD_CLOEXEC);
-    bool isOpen_ = true;
-    Reply reply;
+    bool isAwaited = true;
+    bool isHandled = false;
+    bool isHungUp = false;
+    std::optional<Reply> reply;
 };
 
 /// The requests of one connection. httplib parses them and writes the replies; its own routing is of no use,
 /// as it neither reads the body of a GET nor notices a client that hangs up on a held request.
 class Conversation : private httplib::Server {
 public:
-    Conversation(int socket, Connection::RequestListener onRequest)
-        : stream(socket), onRequest(std::move(onRequest))
+    Conversation(int socket, std::chrono::milliseconds headTimeout, Connection::RequestListener onRequest)
+        : stream(socket, headTimeout), headTimeout(headTimeout), onRequest(std::move(onRequest))
     {
         set_keep_alive_max_count(std::numeric_limits<int>::max());
         set_pre_routing_handler([this](const httplib::Request& head, httplib::Response& response) {
@@ -137,9 +189,18 @@ public:
         bool isClosed = false;
         do {
             wasReadWhole = false;
+            stream.expectBy(Clock::now() + headTimeout);
+            if (!stream.hasMore())
+                break;
+            // Counted from its first byte, so that no head that starts in time is cut short.
+            stream.expectBy(Clock::now() + headTimeout);
             stream.allow(maxHeadSize);
         } while (process_request(stream, false, isClosed, simplify) && wasReadWhole && !isClosed);
-        stream.finish();
+        // A client that has been too slow gets no more time.
+        if (!stream.isLate()) {
+            stream.expectBy(Clock::now() + headTimeout);
+            stream.finish();
+        }
     }
 
 private:
@@ -166,15 +227,18 @@ private:
         const auto pending = std::make_shared<PendingReply>();
         onRequest({.request = std::move(request),
                    .answer = [pending](const Reply& reply) { pending->give(reply); },
-                   .isOpen = [pending] { return pending->isOpen(); }});
+                   .isOpen = [pending] { return pending->isOpen(); }},
+                  [pending] { pending->handled(); });
         return pending->await(stream.socket());
     }
 
+    /// Waits for each part of the body as long as for a head.
     bool readBody(QByteArray& body, qsizetype size)
     {
         body.resize(size);
         stream.allow(size);
         for (qsizetype done = 0; done < size;) {
+            stream.expectBy(Clock::now() + headTimeout);
             const ssize_t count = stream.read(body.data() + done, size - done);
             if (count <= 0)
                 return false;
@@ -184,24 +248,34 @@ private:
     }
 
     SocketStream stream;
+    std::chrono::milliseconds headTimeout;
     Connection::RequestListener onRequest;
     bool wasReadWhole = false;
 };
 
 } // namespace
 
-Connection::Connection(int socket, RequestListener onRequest, std::function<void()> onClosed)
-    : socket(socket), thread([socket, onRequest = std::move(onRequest), onClosed = std::move(onClosed)] {
-          Conversation(socket, onRequest).run();
+Connection::Connection(int socket, std::chrono::milliseconds headTimeout, RequestListener onRequest,
+                       std::function<void()> onClosed)
+    : socket(socket),
+      thread([this, headTimeout, onRequest = std::move(onRequest), onClosed = std::move(onClosed)] {
+          Conversation(this->socket, headTimeout, onRequest).run();
+          {
+              const std::scoped_lock lock(mutex);
+              ::close(std::exchange(this->socket, -1));
+          }
           onClosed();
       })
 {}
 
 Connection::~Connection()
 {
-    ::shutdown(socket, SHUT_RDWR);
+    {
+        const std::scoped_lock lock(mutex);
+        if (socket >= 0)
+            ::shutdown(socket, SHUT_RDWR);
+    }
     thread.join();
-    ::close(socket);
 }
 
 } // namespace services

@@ -2,39 +2,131 @@
 
 #include "services/connection.h"
 
-#include <QTcpServer>
+#include <QObject>
 
 #include <list>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace services {
 
-class HttpServer::Listener : public QTcpServer {
+/// Accepts connections on a thread of its own, as many at once as the limits allow. Those beyond wait in the
+/// socket's queue rather than being refused, and one that closes frees its place at once.
+class HttpServer::Listener : public QObject {
 public:
-    explicit Listener(Handler handler) : handler(std::move(handler)) {}
+    Listener(quint16 port, Handler handler, const ServerLimits& limits)
+        : handler(std::move(handler)),
+          limits(limits),
+          listening(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0))
+    {
+        const int on = 1;
+        ::setsockopt(listening, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        const sockaddr_in address{
+            .sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {.s_addr = htonl(INADDR_LOOPBACK)}};
+        if (listening < 0 || wakeUp < 0 ||
+            ::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listening, SOMAXCONN) != 0) {
+            const std::string reason = std::generic_category().message(errno);
+            ::close(listening);
+            ::close(wakeUp);
+            throw std::runtime_error("Cannot listen on port " + std::to_string(port) + ": " + reason + '.');
+        }
+        acceptor = std::thread([this] { acceptAll(); });
+    }
+
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+
+    ~Listener() override
+    {
+        {
+            const std::scoped_lock lock(mutex);
+            isStopping = true;
+        }
+        wake();
+        acceptor.join();
+        Connections all;
+        {
+            const std::scoped_lock lock(mutex);
+            all = std::move(connections);
+        }
+        // Each hangs up and waits for its thread, which takes the lock to say it has closed.
+        all.clear();
+        ::close(listening);
+        ::close(wakeUp);
+    }
+
+    quint16 port() const
+    {
+        sockaddr_in address{};
+        socklen_t size = sizeof address;
+        ::getsockname(listening, reinterpret_cast<sockaddr*>(&address), &size);
+        return ntohs(address.sin_port);
+    }
 
 private:
-    /// Each takes two descriptors, of which a process often has only 1024.
-    static constexpr std::size_t maxConnections = 400;
+    using Connections = std::list<std::unique_ptr<Connection>>;
 
-    void incomingConnection(qintptr descriptor) override
+    /// When the process runs out of descriptors, how long to wait before accepting again.
+    static constexpr int pauseMilliseconds = 100;
+
+    void acceptAll()
     {
-        const int socket = static_cast<int>(descriptor);
-        if (connections.size() >= maxConnections) {
-            ::close(socket);
-            return;
+        bool isPaused = false;
+        for (;;) {
+            std::unique_lock lock(mutex);
+            if (isStopping)
+                return;
+            Connections done;
+            for (const auto place : std::exchange(closed, {}))
+                done.splice(done.end(), connections, place);
+            const bool isFull = connections.size() >= limits.maxConnections;
+            lock.unlock();
+            done.clear();
+
+            std::array<pollfd, 2> events{{{.fd = wakeUp, .events = POLLIN},
+                                          {.fd = isFull || isPaused ? -1 : listening, .events = POLLIN}}};
+            TEMP_FAILURE_RETRY(::poll(events.data(), events.size(), isPaused ? pauseMilliseconds : -1));
+            eventfd_t count = 0;
+            if ((events[0].revents & POLLIN) != 0)
+                ::eventfd_read(wakeUp, &count);
+            isPaused = (events[1].revents & POLLIN) != 0 && !accept();
         }
+    }
+
+    /// Tells whether it can go on accepting.
+    bool accept()
+    {
+        const int socket = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+        if (socket < 0)
+            return errno != EMFILE && errno != ENFILE && errno != ENOBUFS && errno != ENOMEM;
+
+        const std::scoped_lock lock(mutex);
         const auto place = connections.emplace(connections.end());
         *place = std::make_unique<Connection>(
-            socket, [this](const Exchange& exchange) { post([this, exchange] { handle(exchange); }); },
-            [this, place] { post([this, place] { connections.erase(place); }); });
+            socket, limits.headTimeout,
+            [this](const Exchange& exchange, const std::function<void()>& handled) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, exchange, handled] {
+                        handle(exchange);
+                        handled();
+                    },
+                    Qt::QueuedConnection);
+            },
+            [this, place] {
+                const std::scoped_lock lock(mutex);
+                closed.push_back(place);
+                wake();
+            });
+        return true;
     }
 
-    void post(const std::function<void()>& work)
-    {
-        QMetaObject::invokeMethod(this, work, Qt::QueuedConnection);
-    }
+    void wake() { ::eventfd_write(wakeUp, 1); }
 
     void handle(const Exchange& exchange)
     {
@@ -47,24 +139,26 @@ private:
     }
 
     Handler handler;
-    std::list<std::unique_ptr<Connection>> connections;
+    ServerLimits limits;
+    int listening;
+    int wakeUp = ::eventfd(0, EFD_CLOEXEC);
+    std::mutex mutex;
+    Connections connections;
+    /// Those of the connections that have closed.
+    std::vector<Connections::iterator> closed;
+    bool isStopping = false;
+    std::thread acceptor;
 };
 
-HttpServer::HttpServer(quint16 port, Handler handler)
-    : listener(std::make_unique<Listener>(std::move(handler)))
-{
-    listener->setListenBacklogSize(SOMAXCONN);
-    if (!listener->listen(QHostAddress::LocalHost, port)) {
-        throw std::runtime_error(
-            QString("Cannot listen on port %1: %2.").arg(port).arg(listener->errorString()).toStdString());
-    }
-}
+HttpServer::HttpServer(quint16 port, Handler handler, ServerLimits limits)
+    : listener(std::make_unique<Listener>(port, std::move(handler), limits))
+{}
 
 HttpServer::~HttpServer() = default;
 
 quint16 HttpServer::port() const
 {
-    return listener->serverPort();
+    return listener->port();
 }
 
 } // namespace services

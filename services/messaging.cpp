@@ -31,18 +31,146 @@ bool isChannel(const QString& name)
     return allowed.match(name).hasMatch();
 }
 
-bool isJson(const QString& text)
+/// Reads JSON's grammar in one pass, with a stack of its own, so that a deep or broken text costs no more
+/// than a flat one of its length.
+class JsonGrammar {
+public:
+    explicit JsonGrammar(QStringView text) : text(text) {}
+
+    /// Whether the whole text is one value.
+    bool isValue()
+    {
+        std::vector<char16_t> closers;
+        bool wantsValue = true;
+        for (;;) {
+            skipGap();
+            if (wantsValue) {
+                if (take(u'[') || take(u'{')) {
+                    const char16_t closer = text[next - 1] == u'{' ? u'}' : u']';
+                    skipGap();
+                    if (take(closer))
+                        wantsValue = false;
+                    else
+                        closers.push_back(closer);
+                    if (wantsValue && closer == u'}' && !takeName())
+                        return false;
+                    continue;
+                }
+                const bool isScalar = isAt(u'"') ? takeString()
+                                      : isAt(u'-') || isDigitAt()
+                                          ? takeNumber()
+                                          : takeWord(u"true") || takeWord(u"false") || takeWord(u"null");
+                if (!isScalar)
+                    return false;
+                wantsValue = false;
+            } else if (closers.empty()) {
+                return next == text.size();
+            } else if (take(u',')) {
+                if (closers.back() == u'}' && !takeName())
+                    return false;
+                wantsValue = true;
+            } else if (!take(closers.back())) {
+                return false;
+            } else {
+                closers.pop_back();
+            }
+        }
+    }
+
+private:
+    bool isAt(char16_t character) const { return next < text.size() && text[next] == character; }
+
+    bool take(char16_t character)
+    {
+        const bool isThere = isAt(character);
+        next += isThere ? 1 : 0;
+        return isThere;
+    }
+
+    static bool isHexDigit(char16_t character)
+    {
+        return (character >= u'0' && character <= u'9') || (character >= u'a' && character <= u'f') ||
+               (character >= u'A' && character <= u'F');
+    }
+
+    bool isDigitAt() const { return next < text.size() && text[next] >= u'0' && text[next] <= u'9'; }
+
+    void skipGap()
+    {
+        while (isAt(u' ') || isAt(u'\t') || isAt(u'\r') || isAt(u'\n'))
+            ++next;
+    }
+
+    bool takeDigits()
+    {
+        const qsizetype first = next;
+        while (isDigitAt())
+            ++next;
+        return next > first;
+    }
+
+    bool takeNumber()
+    {
+        take(u'-');
+        if (!take(u'0') && !takeDigits())
+            return false;
+        if (take(u'.') && !takeDigits())
+            return false;
+        if (!take(u'e') && !take(u'E'))
+            return true;
+        if (!take(u'+'))
+            take(u'-');
+        return takeDigits();
+    }
+
+    bool takeString()
+    {
+        if (!take(u'"'))
+            return false;
+        while (next < text.size()) {
+            const char16_t character = text[next++].unicode();
+            if (character == u'"')
+                return true;
+            if (character < 0x20)
+                return false;
+            if (character != u'\\')
+                continue;
+            if (take(u'u')) {
+                for (int digit = 0; digit < 4; ++digit, ++next) {
+                    if (next == text.size() || !isHexDigit(text[next].unicode()))
+                        return false;
+                }
+            } else if (next == text.size() || !QStringView(u"\"\\/bfnrt").contains(text[next++])) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    bool takeWord(QStringView word)
+    {
+        const bool isThere = text.sliced(next).startsWith(word);
+        next += isThere ? word.size() : 0;
+        return isThere;
+    }
+
+    /// A field's name and its colon.
+    bool takeName()
+    {
+        skipGap();
+        if (!takeString())
+            return false;
+        skipGap();
+        return take(u':');
+    }
+
+    QStringView text;
+    qsizetype next = 0;
+};
+
+bool isJson(QStringView text)
 {
-    // Compiled to machine code, the pattern would run out of stack in a deeply nested text.
-    static const QRegularExpression grammar(
-        R"((*NO_JIT) \A (?<value> (?&gap) (?>
-               (?<string> " (?: [^"\\\x00-\x1f] | \\["\\/bfnrt] | \\u[[:xdigit:]]{4} )*+ " )
-             | -? (?: 0 | [1-9]\d* ) (?: \.\d+ )? (?: [eE][+-]?\d+ )? | true | false | null
-             | \[ (?: (?&value) (?: , (?&value) )*+ | (?&gap) ) \]
-             | \{ (?: (?<field> (?&gap) (?&string) (?&gap) : (?&value) ) (?: , (?&field) )*+ | (?&gap) ) \}
-           ) (?<gap> [ \t\r\n]*+ ) ) \z)",
-        QRegularExpression::ExtendedPatternSyntaxOption);
-    return grammar.match(text).hasMatch();
+    return JsonGrammar(text).isValue();
 }
 
 /// Qt writes only arrays and objects, and a message may be any value.
@@ -141,7 +269,9 @@ qint64 Messaging::publishText(const QString& channel, const QByteArray& json, co
     if (messages.size() > maxKeptMessages)
         messages.pop_front();
 
-    std::erase_if(held, [this](const Subscriber& subscriber) { return answerWithNews(subscriber); });
+    std::erase_if(held, [&](const Subscriber& subscriber) {
+        return subscriber.channels.contains(channel) && answerWithNews(subscriber);
+    });
     return timeToken;
 }
 
@@ -192,7 +322,7 @@ void Messaging::subscribe(const Exchange& exchange, const QStringList& channels)
     for (const QString& channel : channels)
         join(channel, exchange.request.query.value("uuid"));
 
-    const Subscriber subscriber{exchange, channels, after, Clock::now()};
+    const Subscriber subscriber{exchange, {channels.begin(), channels.end()}, after, Clock::now()};
     if (after > 0 && !answerWithNews(subscriber))
         held.push_back(subscriber);
 }
@@ -242,10 +372,9 @@ void Messaging::announce(const QString& channel, const QString& uuid, const QStr
 QStringList Messaging::occupants(const QString& channel) const
 {
     QStringList uuids;
-    for (const auto& [place, time] : lastSeen) {
-        if (place.first == channel)
-            uuids << place.second;
-    }
+    for (auto place = lastSeen.lower_bound({channel, {}});
+         place != lastSeen.end() && place->first.first == channel; ++place)
+        uuids << place->first.second;
     return uuids;
 }
 

@@ -2,6 +2,7 @@
 
 #include "services/exchange.h"
 
+#include <QSet>
 #include <QTimer>
 
 #include <chrono>
@@ -37,7 +38,7 @@ private:
 
     struct Subscriber {
         Exchange exchange;
-        QStringList channels;
+        QSet<QString> channels;
         qint64 after;
         Clock::time_point since;
     };

@@ -66,6 +66,36 @@ TEST_F(Server, ItRefusesWrongKeysChannelsMessagesAndPaths)
     EXPECT_THAT(services.published("gym"), SizeIs(1));
 }
 
+TEST_F(Server, APublicationIsOneJsonValueOfAnyDepth)
+{
+    const QByteArrayList valid = {
+        "0",
+        "-12.5e+3",
+        "1E9",
+        R"("a\"\\\/\b\f\n\r\t\u00e9")",
+        "true",
+        "null",
+        " [ ] ",
+        "{}",
+        R"({"a":[1,{"b":null}],"c":"d"})",
+        " \n{ \"a\" :\t1 }\r",
+        // Encoded, as deep as a request line allows.
+        QByteArray(1300, '[') + QByteArray(1300, ']'),
+    };
+    const QByteArrayList invalid = {
+        "01",          "1.",          ".5",          "-",     "-null", "1e",         "+1",
+        "[1,]",        "[,1]",        R"({"a"})",    "{a:1}", "[1 2]", R"({"a":})",  R"("\x")",
+        R"("\u12G4")", R"({"a":1,})", R"("open)",    "tru",   "truex", "[",          "]",
+        "1 2",         "\"\x01\"",    R"({"a":1}})", "[1]]",  "[1}",   R"({"a":1])",
+    };
+    const QString publish = "/publish/" + keys.publishKey + '/' + keys.subscribeKey + "/0/gym/0/";
+    for (const auto& [texts, status] : {std::pair(valid, 200), std::pair(invalid, 400)}) {
+        for (const QByteArray& text : texts)
+            EXPECT_EQ(statusFor(get(publish + text.toPercentEncoding())), status)
+                << text.left(60).toStdString();
+    }
+}
+
 TEST_F(Server, ASubscriberThatHangsUpFreesWhatItHeld)
 {
     const auto held = [] {
