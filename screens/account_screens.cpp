@@ -22,11 +22,11 @@ void AccountScreens::promptLogin()
         screen.profileView.closeProfileView();
 
     promptLoginGroup.remove();
-    Panel& panel = screen.openPanel({.title = "Log In to Continue",
-                                     .layout = {PanelLayout::BelowStatusBar, PanelLayout::Inset},
-                                     .kind = OverlayKind::Blocking,
-                                     .hasUnderline = true,
-                                     .onClose = [this] { handlepromptLoginCancelEvent(); }});
+    Panel& panel = screen.overlays.openPanel({.title = "Log In to Continue",
+                                              .layout = {PanelLayout::BelowStatusBar, PanelLayout::Inset},
+                                              .kind = OverlayKind::Blocking,
+                                              .hasUnderline = true,
+                                              .onClose = [this] { handlepromptLoginCancelEvent(); }});
     promptLoginGroup = panel;
 
     TextOptions invitation =
@@ -108,14 +108,14 @@ void AccountScreens::startLogin()
 {
     handlepromptLoginCancelEvent();
     loginGroup.remove();
-    Panel& panel = screen.openPanel({.title = "Log In to Continue",
-                                     .layout = {PanelLayout::WholeScreen, PanelLayout::Flush},
-                                     .kind = OverlayKind::Blocking,
-                                     .fill = release.look.accountFill,
-                                     .titleColor = release.look.loginTitleColor,
-                                     .hasUnderline = true,
-                                     .onClose = [this] { handleLoginCancelEvent(); },
-                                     .hasClearButton = true});
+    Panel& panel = screen.overlays.openPanel({.title = "Log In to Continue",
+                                              .layout = {PanelLayout::WholeScreen, PanelLayout::Flush},
+                                              .kind = OverlayKind::Blocking,
+                                              .fill = release.look.accountFill,
+                                              .titleColor = release.look.loginTitleColor,
+                                              .hasUnderline = true,
+                                              .onClose = [this] { handleLoginCancelEvent(); },
+                                              .hasClearButton = true});
     loginGroup = panel;
 
     const auto loginSubmit = [this](const QString& address, const QString& password) {
@@ -176,12 +176,12 @@ void AccountScreens::startCreateAccount()
 {
     handlepromptLoginCancelEvent();
     createGroup.remove();
-    Panel& panel = screen.openPanel({.title = "Create Account",
-                                     .layout = release.look.createAccount,
-                                     .kind = OverlayKind::Blocking,
-                                     .fill = release.look.accountFill,
-                                     .hasUnderline = true,
-                                     .onClose = [this] { handleCreateCancelEvent(); }});
+    Panel& panel = screen.overlays.openPanel({.title = "Create Account",
+                                              .layout = release.look.createAccount,
+                                              .kind = OverlayKind::Blocking,
+                                              .fill = release.look.accountFill,
+                                              .hasUnderline = true,
+                                              .onClose = [this] { handleCreateCancelEvent(); }});
     createGroup = panel;
 
     const auto registerUser = [this](const QString& /*address*/, const QString& password) {

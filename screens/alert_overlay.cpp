@@ -24,7 +24,7 @@ QString imageFor(const QString& label)
 void AlertOverlay::showAlert(const Alert& alert)
 {
     alertGroup.remove();
-    alertGroup = screen.addOverlay(app.device.stage.root(), OverlayKind::Blocking);
+    alertGroup = screen.overlays.addOverlay(app.device.stage.root(), OverlayKind::Blocking);
 
     const QRectF panel = boxAt(anchor::centre, {sizes.W / 2, sizes.H / 2}, {0.8 * sizes.W, 0.3 * sizes.H});
     const double margin = sizes.panelMargin;

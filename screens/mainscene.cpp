@@ -28,12 +28,7 @@ MainScreen::MainScreen(App& app, Release (*describe)(const Sizes&))
     app.device.alerts.replace(lifetime_, [this](const Alert& shown) { alert.showAlert(shown); });
 }
 
-MainScreen::~MainScreen()
-{
-    // Some lie outside the scene's group.
-    for (const OpenOverlay& overlay : overlays)
-        overlay.group.remove();
-}
+MainScreen::~MainScreen() = default;
 
 void MainScreen::newScene()
 {
@@ -68,34 +63,6 @@ void MainScreen::onTermsAccepted()
         app.device.console.print("***************** croptimer complete ****************************");
 }
 
-void MainScreen::track(Group& group, OverlayKind kind)
-{
-    std::erase_if(overlays, [](const OpenOverlay& overlay) { return !overlay.group; });
-    overlays.push_back({group, kind});
-}
-
-Panel& MainScreen::openPanel(const PanelOptions& options)
-{
-    app.device.keyboard.dropFocus();
-    Group& parent = options.isAboveScene ? app.device.stage.root() : localGroup();
-    auto& panel = parent.add<Panel>(PanelKit{app.widget, sizes, release.look.panel, adHeight_}, options);
-    track(panel, options.kind);
-    return panel;
-}
-
-Group& MainScreen::addOverlay(Group& parent, OverlayKind kind)
-{
-    auto& group = parent.add<Group>();
-    track(group, kind);
-    return group;
-}
-
-void MainScreen::closeWithAccount(Group& overlay)
-{
-    std::erase_if(accountOverlays, [](const Handle<Group>& earlier) { return !earlier; });
-    accountOverlays.emplace_back(overlay);
-}
-
 void MainScreen::clearAll()
 {
     clearOverlays(nullptr);
@@ -106,20 +73,13 @@ void MainScreen::clearOverlays(const Group* spared)
 {
     alert.dismiss();
     webPopup.cancel();
-    app.device.keyboard.dropFocus();
-    for (const OpenOverlay& overlay : overlays) {
-        if (overlay.kind != OverlayKind::Lasting && overlay.group.get() != spared)
-            overlay.group.remove();
-    }
+    overlays.clear(spared);
     readAdHeight();
 }
 
 bool MainScreen::overlayIsOpen()
 {
-    const auto blocks = [](const OpenOverlay& overlay) {
-        return overlay.group && overlay.kind == OverlayKind::Blocking;
-    };
-    if (terms.isShown() || std::ranges::any_of(overlays, blocks))
+    if (terms.isShown() || overlays.hasBlocking())
         return true;
     clearAll();
     return false;
@@ -146,8 +106,7 @@ void MainScreen::handleLogoutEvent()
 
 void MainScreen::onAccountChanged()
 {
-    for (const Handle<Group>& overlay : std::exchange(accountOverlays, {}))
-        overlay.remove();
+    overlays.closeAccountOverlays();
     webPopup.forgetPage();
     sideMenu.refresh();
 }

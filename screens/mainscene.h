@@ -6,6 +6,7 @@
 #include "screens/chat_screen.h"
 #include "screens/favourites_list.h"
 #include "screens/flag_screen.h"
+#include "screens/kit/overlay_stack.h"
 #include "screens/kit/rows.h"
 #include "screens/messages_list.h"
 #include "screens/photo_grid.h"
@@ -34,16 +35,6 @@ public:
 
     platform::Group& localGroup() const { return *group(); }
     const platform::Lifetime& lifetime() const { return lifetime_; }
-
-    /// Builds a panel above all that is open, and takes the keys from any field beneath. It stands in its
-    /// place until it is told to slide.
-    Panel& openPanel(const PanelOptions& options);
-
-    /// An empty group for an overlay that is no panel.
-    platform::Group& addOverlay(platform::Group& parent, OverlayKind kind);
-
-    /// Removes an overlay when the member who is logged in now no longer is.
-    void closeWithAccount(platform::Group& overlay);
 
     /// Removes every overlay but the lasting ones at once, with the web page and the keyboard focus, and puts
     /// the top bar back in its place.
@@ -91,6 +82,8 @@ public:
     const Sizes sizes;
     const Release release;
     const MemberPhotos photos{app.device.directories, release.photoNames};
+    OverlayStack overlays{
+        localGroup(), app.device.keyboard, {app.widget, sizes, release.look.panel, adHeight_}};
 
     /// The member whose profile or message was opened last, whom the next message or report is about.
     core::Value viewedUsername;
@@ -121,20 +114,12 @@ public:
     AlertOverlay alert{*this};
 
 private:
-    struct OpenOverlay {
-        platform::Handle<platform::Group> group;
-        OverlayKind kind;
-    };
-
-    void track(platform::Group& group, OverlayKind kind);
     void readAdHeight();
     void dispatchNotice(const ChannelNotice& notice);
     void refreshUnreadBadge();
     void onProfileLost(bool needsLogIn);
     void onAccountChanged();
 
-    std::vector<OpenOverlay> overlays;
-    std::vector<platform::Handle<platform::Group>> accountOverlays;
     double adHeight_ = 0;
     /// Only the latest refresh counts.
     platform::Lifetime refresh;

@@ -34,13 +34,13 @@ void ProfileEditor::updateProfile()
     if (!screen.requireLogin())
         return;
 
-    Panel& panel = screen.openPanel({.title = "Update Profile",
-                                     .layout = release.look.editor,
-                                     .kind = OverlayKind::Blocking,
-                                     .titleSize = sizes.mediumfont,
-                                     .onClose = [this] { handleUpdateProfileCancelEvent(); }});
+    Panel& panel = screen.overlays.openPanel({.title = "Update Profile",
+                                              .layout = release.look.editor,
+                                              .kind = OverlayKind::Blocking,
+                                              .closesWithAccount = true,
+                                              .titleSize = sizes.mediumfont,
+                                              .onClose = [this] { handleUpdateProfileCancelEvent(); }});
     updateprofileGroup = panel;
-    screen.closeWithAccount(panel);
     profiletableView =
         screen.addFormList(panel, {.titleInset = titleInset, .unopenedHeight = 1}, profileRows());
     panel.slideIn();

@@ -38,7 +38,7 @@ void ProfileView::openProfileView(const UserRecord& member)
         return;
 
     screen.viewedUsername = member.username;
-    displayprofileGroup = screen.addOverlay(screen.localGroup(), OverlayKind::Blocking);
+    displayprofileGroup = screen.overlays.addOverlay(screen.localGroup(), OverlayKind::Blocking);
     displayprofileGroup->onTouch(blockTouchListener);
     buildBar(member);
 
@@ -81,7 +81,7 @@ void ProfileView::closeProfileView()
 
 void ProfileView::buildBar(const UserRecord& member)
 {
-    Group& bar = screen.addOverlay(screen.localGroup(), OverlayKind::Blocking);
+    Group& bar = screen.overlays.addOverlay(screen.localGroup(), OverlayKind::Blocking);
     displayprofileBarGroup = bar;
     bar.add<Rect>(QRectF(0, 0, sizes.W, sizes.barHeight), release.look.panel.fill)
         .onTouch(blockTouchListener);

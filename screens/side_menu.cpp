@@ -37,7 +37,7 @@ void SideMenu::handleProfileEvent()
 void SideMenu::open()
 {
     const Release::Menu& menu = release.menu;
-    setupGroup = screen.addOverlay(screen.localGroup(), OverlayKind::Blocking);
+    setupGroup = screen.overlays.addOverlay(screen.localGroup(), OverlayKind::Blocking);
     setupGroup
         ->add<Rect>(QRectF(0, menu.top, sizes.menuPanelWidth, sizes.H - menu.top), release.look.panel.fill)
         .onTouch(blockTouchListener);

@@ -58,6 +58,8 @@ struct PanelOptions {
     QString title;
     PanelLayout layout;
     OverlayKind kind = OverlayKind::Light;
+    /// Whether it goes when the member who is logged in now no longer is.
+    bool closesWithAccount = false;
     /// For a popup: a panel of this size in the middle of the screen, whatever the layout's frame.
     std::optional<QSizeF> size;
     /// The look's fill and the large font, unless given.

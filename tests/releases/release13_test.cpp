@@ -308,7 +308,7 @@ TEST_F(Release13, ThePanelsThatNothingOpensWork)
     ann.agree();
 
     act(ann, [](screens::MainScreen& screen) {
-        screen.addFormList(screen.openPanel({}), {},
+        screen.addFormList(screen.overlays.openPanel({}), {},
                            releases::boundRows(screen, releases::BoundControl::CheckedList));
     });
     ann.tap("Max. Height (cm)");
