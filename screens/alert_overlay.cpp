@@ -21,12 +21,17 @@ QString imageFor(const QString& label)
 
 } // namespace
 
+QRectF AlertOverlay::panelFrame() const
+{
+    return boxAt(anchor::centre, {sizes.W / 2, sizes.H / 2}, {0.8 * sizes.W, 0.3 * sizes.H});
+}
+
 void AlertOverlay::showAlert(const Alert& alert)
 {
     alertGroup.remove();
     alertGroup = screen.overlays.addOverlay(app.device.stage.root(), OverlayKind::Blocking);
 
-    const QRectF panel = boxAt(anchor::centre, {sizes.W / 2, sizes.H / 2}, {0.8 * sizes.W, 0.3 * sizes.H});
+    const QRectF panel = panelFrame();
     const double margin = sizes.panelMargin;
     const QRectF inner = panel.adjusted(margin, 2 * margin, -margin, -2 * margin);
     const QPointF titleTop(inner.center().x(), inner.top());
@@ -55,7 +60,7 @@ void AlertOverlay::showAlert(const Alert& alert)
     }
 
     alertGroup->setY(sizes.H);
-    alertGroup->transitionTo({.y = 0, .time = moveTime});
+    screen.overlays.slide(*alertGroup, panel, {.y = 0, .time = moveTime});
 }
 
 void AlertOverlay::hideAlert()
@@ -65,7 +70,7 @@ void AlertOverlay::hideAlert()
         showNextLoss();
     };
     if (alertGroup)
-        alertGroup->transitionTo({.y = 1, .time = moveTime, .onComplete = onHidden});
+        screen.overlays.slide(*alertGroup, panelFrame(), {.y = 1, .time = moveTime, .onComplete = onHidden});
 }
 
 void AlertOverlay::tell(const QString& title, const QString& message, Callback onOk)

@@ -42,8 +42,7 @@ void ProfileView::openProfileView(const UserRecord& member)
     displayprofileGroup->onTouch(blockTouchListener);
     buildBar(member);
 
-    const QRectF column(sizes.W - sizes.profilewidth, sizes.barHeight, sizes.profilewidth,
-                        sizes.H - sizes.barHeight);
+    const QRectF column = bodyFrame();
     drawPhoto(member, column);
     drawFacts(member, column);
     drawAbout(member, column);
@@ -65,7 +64,7 @@ void ProfileView::openProfileView(const UserRecord& member)
     });
 
     displayprofileGroup->setX(sizes.W);
-    displayprofileGroup->transitionTo({.x = 0, .time = slideTime});
+    screen.overlays.slide(*displayprofileGroup, column, {.x = 0, .time = slideTime});
 }
 
 void ProfileView::closeProfileView()
@@ -73,10 +72,16 @@ void ProfileView::closeProfileView()
     if (!displayprofileGroup)
         return;
 
-    displayprofileGroup->transitionTo({.x = sizes.W, .time = slideTime, .onComplete = [this] {
-                                           displayprofileGroup.remove();
-                                           displayprofileBarGroup.remove();
-                                       }});
+    screen.overlays.slide(*displayprofileGroup, bodyFrame(),
+                          {.x = sizes.W, .time = slideTime, .onComplete = [this] {
+                               displayprofileGroup.remove();
+                               displayprofileBarGroup.remove();
+                           }});
+}
+
+QRectF ProfileView::bodyFrame() const
+{
+    return {sizes.W - sizes.profilewidth, sizes.barHeight, sizes.profilewidth, sizes.H - sizes.barHeight};
 }
 
 void ProfileView::buildBar(const UserRecord& member)

@@ -36,16 +36,18 @@ void SideMenu::handleProfileEvent()
 
 void SideMenu::open()
 {
-    const Release::Menu& menu = release.menu;
     setupGroup = screen.overlays.addOverlay(screen.localGroup(), OverlayKind::Blocking);
-    setupGroup
-        ->add<Rect>(QRectF(0, menu.top, sizes.menuPanelWidth, sizes.H - menu.top), release.look.panel.fill)
-        .onTouch(blockTouchListener);
+    setupGroup->add<Rect>(frame(), release.look.panel.fill).onTouch(blockTouchListener);
     refresh();
 
     setupGroup->setX(-sizes.W);
-    setupGroup->transitionTo({.x = 0, .time = slideTime});
+    screen.overlays.slide(*setupGroup, frame(), {.x = 0, .time = slideTime});
     pushAside(sizes.menuPanelWidth);
+}
+
+QRectF SideMenu::frame() const
+{
+    return {0, release.menu.top, sizes.menuPanelWidth, sizes.H - release.menu.top};
 }
 
 void SideMenu::refresh()
@@ -89,7 +91,8 @@ void SideMenu::slideShut(Callback onShut)
         return;
 
     setupGroup->cancelTransitions();
-    setupGroup->transitionTo(
+    screen.overlays.slide(
+        *setupGroup, frame(),
         {.x = -sizes.menuPanelWidth, .time = slideTime, .onComplete = [this, onShut = std::move(onShut)] {
              setupGroup.remove();
              if (onShut)

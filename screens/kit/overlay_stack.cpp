@@ -26,7 +26,7 @@ Panel& OverlayStack::openPanel(const PanelOptions& options)
 {
     keyboard.dropFocus();
     Group& parent = options.isAboveScene ? sceneGroup.stage().root() : sceneGroup;
-    auto& panel = parent.add<Panel>(PanelKit{kit.widget, kit.sizes, kit.look, kit.adHeight}, options);
+    auto& panel = parent.add<Panel>(PanelKit{kit.widget, kit.sizes, kit.look, kit.adHeight, *this}, options);
     track(panel, options.kind, options.closesWithAccount);
     return panel;
 }
@@ -36,6 +36,26 @@ Group& OverlayStack::addOverlay(Group& parent, OverlayKind kind)
     auto& group = parent.add<Group>();
     track(group, kind, false);
     return group;
+}
+
+void OverlayStack::slide(Group& overlay, const QRectF& frame, Transition transition)
+{
+    const QPointF by =
+        QPointF(transition.x.value_or(overlay.x()), transition.y.value_or(overlay.y())) - overlay.position();
+    // In the overlay's coordinates, where it is now and where it will be lie this far apart.
+    const QRectF swept = frame.translated(by) | frame.translated(-by) | frame;
+
+    Stage& stage = overlay.stage();
+    if (const DisplayObject* holder = stage.touchFocus()) {
+        const QRectF sweptOnScreen = swept.translated(-overlay.contentToLocal({}));
+        if (holder->contentBounds().intersects(sweptOnScreen))
+            stage.touch(TouchPhase::Cancelled, {});
+    }
+
+    auto& shield = overlay.add<Rect>(swept, Qt::transparent);
+    shield.onTouch(blockTouchListener);
+    overlay.loop().after(shield.lifetime(), transition.time, [&shield] { shield.removeSelf(); });
+    overlay.transitionTo(std::move(transition));
 }
 
 void OverlayStack::clear(const Group* spared)

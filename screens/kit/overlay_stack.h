@@ -6,7 +6,9 @@
 namespace screens {
 
 /// The overlays of a screen from the bottom up: it opens them, keeps track of how each gets along with the
-/// rest, and clears them.
+/// rest, and clears them. Every overlay that moves into place or away moves through it, so that a touch acts
+/// only on what was in place under the finger when it came down: while an overlay slides, no touch reaches
+/// it or passes through the room it sweeps to what lies beneath.
 class OverlayStack {
 public:
     /// What every panel is built with. The room for the banner is read at each opening.
@@ -29,6 +31,11 @@ public:
 
     /// An empty group above all that is open, for an overlay that is no panel.
     platform::Group& addOverlay(platform::Group& parent, OverlayKind kind);
+
+    /// Moves an overlay that covers a frame of its own coordinates. Until it is there, touches that come down
+    /// on the frame, at either end of the move or between them, take no effect, and a touch that something
+    /// beneath already has is cancelled.
+    void slide(platform::Group& overlay, const QRectF& frame, platform::Transition transition);
 
     /// Removes at once every overlay but the lasting ones and one that is spared.
     void clear(const platform::Group* spared);

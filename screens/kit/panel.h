@@ -6,6 +6,8 @@
 
 namespace screens {
 
+class OverlayStack;
+
 /// Swallows every touch, so that none reaches what lies beneath the object that carries it.
 bool blockTouchListener(const platform::TouchEvent& event);
 
@@ -52,6 +54,8 @@ struct PanelKit {
     const PanelLook& look;
     /// The room to leave for the banner.
     double adHeight;
+    /// What the panel slides through.
+    OverlayStack& stack;
 };
 
 struct PanelOptions {
@@ -109,6 +113,7 @@ private:
     QRectF backing_;
     QRectF titleLine_;
     QRectF body_;
+    OverlayStack& stack;
     platform::Handle<platform::PushButton> closeButton_;
     bool isLeaving = false;
 };
