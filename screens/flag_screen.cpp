@@ -14,8 +14,8 @@ void FlagScreen::flagUser()
 
     screen.clearAll();
     flagTicks = {};
-    flagGroup =
-        screen.overlays.openPanel({.title = "Flag User", .onClose = [this] { handleFlagCancelEvent(); }});
+    flagGroup = screen.overlays.openPanel(
+        {.title = "Flag User", .closesWithAccount = true, .onClose = [this] { handleFlagCancelEvent(); }});
     auto& flagView = widget.newTableView(
         *flagGroup, {.frame = flagGroup->body(),
                      .onRowRender = [this](RowView& row) { updateFlagRender(row); },
