@@ -13,6 +13,11 @@ constexpr auto mailBoxClass = "MailBox";
 
 } // namespace
 
+Unopened& unopened(const MainScreen& screen)
+{
+    return dynamic_cast<Unopened&>(*screen.releaseParts);
+}
+
 QRectF frameBelowTitle(const Panel& panel)
 {
     return {panel.titleLine().bottomLeft(), panel.body().bottomRight()};

@@ -32,6 +32,11 @@ MainScreen::~MainScreen() = default;
 
 void MainScreen::newScene()
 {
+    release.steps.start(*this);
+}
+
+void MainScreen::start()
+{
     app.device.console.print("sb_height = " + QString::number(sizes.statusBarHeight));
     topBar.build();
     grid.buildGrid();
@@ -54,13 +59,6 @@ void MainScreen::newScene()
     }
     if (!QFile::exists(profile.mainPhotoPath()))
         writeBytes(profile.mainPhotoPath(), {});
-}
-
-void MainScreen::onTermsAccepted()
-{
-    grid.reloadData();
-    if (app.state.cropcomplete)
-        app.device.console.print("***************** croptimer complete ****************************");
 }
 
 void MainScreen::clearAll()

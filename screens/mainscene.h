@@ -31,7 +31,11 @@ public:
     explicit MainScreen(core::App& app, Release (*describe)(const Sizes&) = liveRelease);
     ~MainScreen() override;
 
+    /// Does what the release does when the scene starts.
     void newScene() override;
+
+    /// Builds the top bar and the grid, shows the terms unless they were accepted, and starts listening.
+    void start();
 
     platform::Group& localGroup() const { return *group(); }
     const platform::Lifetime& lifetime() const { return lifetime_; }
@@ -73,11 +77,6 @@ public:
     /// Fills a panel's body with a form list, which takes no taps while a popup is open.
     FormList& addFormList(Panel& panel, FormStyle style, std::vector<FormRow> rows);
 
-    // Moments at which a release may have something to do.
-    virtual void onTermsAccepted();
-    virtual void onInboxOpened() {}
-    virtual void onSearchOpened(const Panel& /*panel*/) {}
-
     core::App& app;
     const Sizes sizes;
     const Release release;
@@ -112,6 +111,8 @@ public:
     PhotoSourcePopup photoSource{*this};
     WebPopup webPopup{*this};
     AlertOverlay alert{*this};
+    /// What the release adds.
+    const std::unique_ptr<ReleaseParts> releaseParts = release.parts ? release.parts(*this) : nullptr;
 
 private:
     void readAdHeight();

@@ -21,7 +21,7 @@ void MessagesList::openMessages()
         return;
 
     screen.clearAll();
-    screen.onInboxOpened();
+    release.steps.inboxOpened(screen);
     if (screen.mailbox.mailMessages().isEmpty())
         return screen.alert.tell("", "You haven't received any messages .");
     displayMessages();

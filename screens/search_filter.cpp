@@ -51,7 +51,7 @@ void SearchFilter::openSearch()
     searchView = screen.addFormList(
         panel, {.titleInset = 0.05 * sizes.W, .unopenedHeight = 0, .pressedColor = Qt::white},
         std::move(rows));
-    screen.onSearchOpened(panel);
+    release.steps.searchOpened(screen, panel);
     panel.slideIn();
 }
 

@@ -23,7 +23,7 @@ void TermsGate::acceptTerms()
     termsGroup.remove();
     app.stores.storeRegistered(true);
     screen.showBanner();
-    screen.onTermsAccepted();
+    release.steps.afterTerms(screen);
 }
 
 } // namespace screens
