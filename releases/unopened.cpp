@@ -25,11 +25,11 @@ QRectF frameBelowTitle(const Panel& panel)
 
 Panel& Unopened::openDialog(const QString& title, double widthShare, QPointF closeAt)
 {
-    Panel& dialog = screen.overlays.openPanel({.title = title,
-                                               .kind = OverlayKind::Blocking,
-                                               .size = QSizeF(widthShare * sizes.W, 0.5 * sizes.H),
-                                               .titleCentre = 0.3 * sizes.H,
-                                               .titleInset = sizes.largefont / 2});
+    Panel& dialog = overlays.openPanel({.title = title,
+                                        .kind = OverlayKind::Blocking,
+                                        .size = QSizeF(widthShare * sizes.W, 0.5 * sizes.H),
+                                        .titleCentre = 0.3 * sizes.H,
+                                        .titleInset = sizes.largefont / 2});
     widget
         .newButton(dialog, {.label = release.look.panel.closeLabel,
                             .textOnly = true,
@@ -103,10 +103,10 @@ void Unopened::displayInvites()
     if (screen.terms.isShown() || invitesGroup || screen.messages.isOpen())
         return;
 
-    invitesGroup = screen.overlays.openPanel({.title = "Invites",
-                                              .layout = {PanelLayout::BelowTopBar, PanelLayout::Inset},
-                                              .closesWithAccount = true,
-                                              .onClose = [this] { slideOut(invitesGroup); }});
+    invitesGroup = overlays.openPanel({.title = "Invites",
+                                       .layout = {PanelLayout::BelowTopBar, PanelLayout::Inset},
+                                       .closesWithAccount = true,
+                                       .onClose = [this] { slideOut(invitesGroup); }});
     auto& list = widget.newTableView(*invitesGroup,
                                      {.frame = frameBelowTitle(*invitesGroup),
                                       .onRowRender = [this](RowView& row) { drawMemberRow(screen, row); }});

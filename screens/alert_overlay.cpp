@@ -29,7 +29,7 @@ QRectF AlertOverlay::panelFrame() const
 void AlertOverlay::showAlert(const Alert& alert)
 {
     alertGroup.remove();
-    alertGroup = screen.overlays.addOverlay(app.device.stage.root(), OverlayKind::Blocking);
+    alertGroup = overlays.addOverlay(app.device.stage.root(), OverlayKind::Blocking);
 
     const QRectF panel = panelFrame();
     const double margin = sizes.panelMargin;
@@ -55,12 +55,12 @@ void AlertOverlay::showAlert(const Alert& alert)
             listener ? listener(label) : hideAlert();
         };
         const double x = labels.size() == 1 ? 0.5 : index == 0 ? 0.3 : 0.7;
-        screen.addImageButton(*alertGroup, imageFor(labels[index]), sizes.iconSize, onRelease)
+        buttons.image(*alertGroup, imageFor(labels[index]), sizes.iconSize, onRelease)
             .place(anchor::top, {x * sizes.W, buttonTop});
     }
 
     alertGroup->setY(sizes.H);
-    screen.overlays.slide(*alertGroup, panel, {.y = 0, .time = moveTime});
+    overlays.slide(*alertGroup, panel, {.y = 0, .time = moveTime});
 }
 
 void AlertOverlay::hideAlert()
@@ -70,7 +70,7 @@ void AlertOverlay::hideAlert()
         showNextLoss();
     };
     if (alertGroup)
-        screen.overlays.slide(*alertGroup, panelFrame(), {.y = 1, .time = moveTime, .onComplete = onHidden});
+        overlays.slide(*alertGroup, panelFrame(), {.y = 1, .time = moveTime, .onComplete = onHidden});
 }
 
 void AlertOverlay::tell(const QString& title, const QString& message, Callback onOk)

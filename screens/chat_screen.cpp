@@ -24,7 +24,7 @@ Panel& ChatScreen::open(PanelOptions options)
     options.closesWithAccount = true;
     options.titleSize = sizes.smallfont;
     options.onClose = [this] { closeChatScreen(); };
-    chatGroup = screen.overlays.openPanel(options);
+    chatGroup = overlays.openPanel(options);
     return *chatGroup;
 }
 

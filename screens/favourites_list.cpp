@@ -34,10 +34,10 @@ void FavouritesList::openFavourites()
         return screen.alert.tell("", "You haven't added any favourites yet.");
 
     screen.clearAll();
-    likeGroup = screen.overlays.openPanel({.title = "Favourites",
-                                           .layout = release.look.favourites,
-                                           .closesWithAccount = true,
-                                           .onClose = [this] { handleLikeCancelEvent(); }});
+    likeGroup = overlays.openPanel({.title = "Favourites",
+                                    .layout = release.look.favourites,
+                                    .closesWithAccount = true,
+                                    .onClose = [this] { handleLikeCancelEvent(); }});
     likeView = widget.newTableView(
         *likeGroup, {.frame = likeGroup->body(),
                      .onRowRender = [this](RowView& row) { drawMemberRow(screen, row); },

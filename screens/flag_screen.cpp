@@ -14,7 +14,7 @@ void FlagScreen::flagUser()
 
     screen.clearAll();
     flagTicks = {};
-    flagGroup = screen.overlays.openPanel(
+    flagGroup = overlays.openPanel(
         {.title = "Flag User", .closesWithAccount = true, .onClose = [this] { handleFlagCancelEvent(); }});
     auto& flagView = widget.newTableView(
         *flagGroup, {.frame = flagGroup->body(),
@@ -32,7 +32,7 @@ void FlagScreen::updateFlagRender(RowView& row)
     if (reason < flagReasons.size())
         flagMarks[reason] = drawChoice(row, flagReasons[reason], sizes.mediumfont, flagTicks[reason]);
     else
-        screen.addRedButton(row, "Submit", [this] { updateFlagSubmit(); })
+        buttons.red(row, "Submit", [this] { updateFlagSubmit(); })
             .place(anchor::centre, {row.width() / 2, row.height() / 2});
 }
 

@@ -145,26 +145,6 @@ void MainScreen::readAdHeight()
     adHeight_ = release.hasBanner ? app.device.ads.height().value_or(0) : 0;
 }
 
-PushButton& MainScreen::addImageButton(Group& parent, const QString& image, double side,
-                                       Callback onRelease) const
-{
-    return app.widget.newButton(
-        parent, {.defaultFile = image, .width = side, .height = side, .onRelease = std::move(onRelease)});
-}
-
-PushButton& MainScreen::addRedButton(Group& parent, const QString& label, Callback onRelease,
-                                     std::optional<double> height, double labelShare) const
-{
-    const double buttonHeight = height.value_or(sizes.extralargefont);
-    return app.widget.newButton(parent, {.label = label,
-                                         .defaultFile = "images/redbutton.png",
-                                         .width = 0.9 * sizes.menuwidth,
-                                         .height = buttonHeight,
-                                         .fontSize = std::ceil(labelShare * buttonHeight),
-                                         .labelColor = Qt::white,
-                                         .onRelease = std::move(onRelease)});
-}
-
 FormList& MainScreen::addFormList(Panel& panel, FormStyle style, std::vector<FormRow> rows)
 {
     const auto popupIsOpen = [this] { return textPopup.isOpen() || photoSource.isOpen(); };

@@ -66,14 +66,6 @@ public:
     /// The room that layouts leave for the banner.
     double adHeight() const { return adHeight_; }
 
-    platform::PushButton& addImageButton(platform::Group& parent, const QString& image, double side,
-                                         platform::Callback onRelease) const;
-
-    /// A wide red button, as high as the extra large font unless told otherwise.
-    platform::PushButton& addRedButton(platform::Group& parent, const QString& label,
-                                       platform::Callback onRelease, std::optional<double> height = {},
-                                       double labelShare = 0.8) const;
-
     /// Fills a panel's body with a form list, which takes no taps while a popup is open.
     FormList& addFormList(Panel& panel, FormStyle style, std::vector<FormRow> rows);
 

@@ -44,11 +44,11 @@ void MessagesList::refresh()
 
 void MessagesList::displayMessages()
 {
-    inviteGroup = screen.overlays.openPanel({.title = "Messages",
-                                             .layout = release.look.messages,
-                                             .closesWithAccount = true,
-                                             .blocksTouches = false,
-                                             .onClose = [this] { slideOut(inviteGroup); }});
+    inviteGroup = overlays.openPanel({.title = "Messages",
+                                      .layout = release.look.messages,
+                                      .closesWithAccount = true,
+                                      .blocksTouches = false,
+                                      .onClose = [this] { slideOut(inviteGroup); }});
     slideInWithMail();
 }
 
@@ -103,14 +103,14 @@ void MessagesList::messageRender(RowView& row, const MailMessage& message)
 void MessagesList::displayFullMessage(const MailMessage& message)
 {
     displayFullMessageGroup.remove();
-    Panel& panel = screen.overlays.openPanel({.layout = {PanelLayout::BelowTopBar, PanelLayout::Inset},
-                                              .kind = release.messages.fullMessageKind,
-                                              .closesWithAccount = true,
-                                              .fill = Qt::white,
-                                              .onClose = [this] { closeFullMessage(); }});
+    Panel& panel = overlays.openPanel({.layout = {PanelLayout::BelowTopBar, PanelLayout::Inset},
+                                       .kind = release.messages.fullMessageKind,
+                                       .closesWithAccount = true,
+                                       .fill = Qt::white,
+                                       .onClose = [this] { closeFullMessage(); }});
     displayFullMessageGroup = panel;
 
-    auto& reply = screen.addRedButton(panel, "Reply", [this] { replyMessage(); });
+    auto& reply = buttons.red(panel, "Reply", [this] { replyMessage(); });
     reply.place(anchor::bottom, {sizes.W / 2, panel.body().bottom() - sizes.panelMargin});
 
     // A reply to someone who is not listed has no recipient, rather than the member viewed before.

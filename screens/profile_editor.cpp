@@ -34,12 +34,12 @@ void ProfileEditor::updateProfile()
     if (!screen.requireLogin())
         return;
 
-    Panel& panel = screen.overlays.openPanel({.title = "Update Profile",
-                                              .layout = release.look.editor,
-                                              .kind = OverlayKind::Blocking,
-                                              .closesWithAccount = true,
-                                              .titleSize = sizes.mediumfont,
-                                              .onClose = [this] { handleUpdateProfileCancelEvent(); }});
+    Panel& panel = overlays.openPanel({.title = "Update Profile",
+                                       .layout = release.look.editor,
+                                       .kind = OverlayKind::Blocking,
+                                       .closesWithAccount = true,
+                                       .titleSize = sizes.mediumfont,
+                                       .onClose = [this] { handleUpdateProfileCancelEvent(); }});
     updateprofileGroup = panel;
     profiletableView =
         screen.addFormList(panel, {.titleInset = titleInset, .unopenedHeight = 1}, profileRows());
@@ -65,7 +65,7 @@ std::vector<FormRow> ProfileEditor::profileRows()
     const FormRow submit{.title = "          Submit",
                          .height = release.look.submitRowHeight,
                          .decorate = [this](RowView& row) {
-                             screen.addRedButton(row, "Submit", [this] { updateProfileSubmit(); })
+                             buttons.red(row, "Submit", [this] { updateProfileSubmit(); })
                                  .place(anchor::centre, {row.width() / 2, row.height() / 2});
                          }};
 

@@ -38,7 +38,7 @@ void ProfileView::openProfileView(const UserRecord& member)
         return;
 
     screen.viewedUsername = member.username;
-    displayprofileGroup = screen.overlays.addOverlay(screen.localGroup(), OverlayKind::Blocking);
+    displayprofileGroup = overlays.addOverlay(screen.localGroup(), OverlayKind::Blocking);
     displayprofileGroup->onTouch(blockTouchListener);
     buildBar(member);
 
@@ -64,7 +64,7 @@ void ProfileView::openProfileView(const UserRecord& member)
     });
 
     displayprofileGroup->setX(sizes.W);
-    screen.overlays.slide(*displayprofileGroup, column, {.x = 0, .time = slideTime});
+    overlays.slide(*displayprofileGroup, column, {.x = 0, .time = slideTime});
 }
 
 void ProfileView::closeProfileView()
@@ -72,11 +72,10 @@ void ProfileView::closeProfileView()
     if (!displayprofileGroup)
         return;
 
-    screen.overlays.slide(*displayprofileGroup, bodyFrame(),
-                          {.x = sizes.W, .time = slideTime, .onComplete = [this] {
-                               displayprofileGroup.remove();
-                               displayprofileBarGroup.remove();
-                           }});
+    overlays.slide(*displayprofileGroup, bodyFrame(), {.x = sizes.W, .time = slideTime, .onComplete = [this] {
+                                                           displayprofileGroup.remove();
+                                                           displayprofileBarGroup.remove();
+                                                       }});
 }
 
 QRectF ProfileView::bodyFrame() const
@@ -86,13 +85,11 @@ QRectF ProfileView::bodyFrame() const
 
 void ProfileView::buildBar(const UserRecord& member)
 {
-    Group& bar = screen.overlays.addOverlay(screen.localGroup(), OverlayKind::Blocking);
+    Group& bar = overlays.addOverlay(screen.localGroup(), OverlayKind::Blocking);
     displayprofileBarGroup = bar;
     bar.add<Rect>(QRectF(0, 0, sizes.W, sizes.barHeight), release.look.panel.fill)
         .onTouch(blockTouchListener);
-    screen
-        .addImageButton(bar, "images/Home_Back.png", release.look.backButtonSize,
-                        [this] { closeProfileView(); })
+    buttons.image(bar, "images/Home_Back.png", release.look.backButtonSize, [this] { closeProfileView(); })
         .place(anchor::centre, {sizes.topbar / 2, sizes.barCentre});
     if (member.displayname) {
         bar.add<Text>(shrunkToWidth(bold(*member.displayname, sizes.largefont, Qt::red), 0.75 * sizes.W))
@@ -158,7 +155,7 @@ void ProfileView::drawAbout(const UserRecord& member, const QRectF& column)
 PushButton& ProfileView::addSideButton(int slot, const QString& image, Callback onRelease)
 {
     const double side = std::ceil(sideColumnWidth() / 2);
-    auto& button = screen.addImageButton(*displayprofileGroup, image, side, std::move(onRelease));
+    auto& button = buttons.image(*displayprofileGroup, image, side, std::move(onRelease));
     // A tablet's buttons are too large to be centred that low.
     const double lowest = sizes.H - screen.adHeight() - std::max(lowestButtonCentre, (side + buttonGap) / 2);
     button.place(anchor::centre, {sizes.W - sideColumnWidth() / 2, lowest - slot * (buttonGap + side)});

@@ -37,11 +37,11 @@ void SearchFilter::openSearch()
         return;
 
     screen.clearAll();
-    Panel& panel = screen.overlays.openPanel({.title = "Search",
-                                              .layout = release.look.search,
-                                              .kind = OverlayKind::Blocking,
-                                              .onClose = [this] { handleSearchCancelEvent(); },
-                                              .hasClearButton = true});
+    Panel& panel = overlays.openPanel({.title = "Search",
+                                       .layout = release.look.search,
+                                       .kind = OverlayKind::Blocking,
+                                       .onClose = [this] { handleSearchCancelEvent(); },
+                                       .hasClearButton = true});
     searchGroup = panel;
 
     std::vector<FormRow> rows = release.searchRows(screen);

@@ -36,12 +36,12 @@ void SideMenu::handleProfileEvent()
 
 void SideMenu::open()
 {
-    setupGroup = screen.overlays.addOverlay(screen.localGroup(), OverlayKind::Blocking);
+    setupGroup = overlays.addOverlay(screen.localGroup(), OverlayKind::Blocking);
     setupGroup->add<Rect>(frame(), release.look.panel.fill).onTouch(blockTouchListener);
     refresh();
 
     setupGroup->setX(-sizes.W);
-    screen.overlays.slide(*setupGroup, frame(), {.x = 0, .time = slideTime});
+    overlays.slide(*setupGroup, frame(), {.x = 0, .time = slideTime});
     pushAside(sizes.menuPanelWidth);
 }
 
@@ -66,8 +66,7 @@ void SideMenu::refresh()
 
 void SideMenu::addItem(const MenuItem& item, double centre)
 {
-    screen.addImageButton(*items, item.icon, sizes.iconSize, item.action)
-        .place(anchor::left, {iconInset, centre});
+    buttons.image(*items, item.icon, sizes.iconSize, item.action).place(anchor::left, {iconInset, centre});
 
     const double labelLeft = 2 * iconInset + sizes.iconSize;
     widget
@@ -91,7 +90,7 @@ void SideMenu::slideShut(Callback onShut)
         return;
 
     setupGroup->cancelTransitions();
-    screen.overlays.slide(
+    overlays.slide(
         *setupGroup, frame(),
         {.x = -sizes.menuPanelWidth, .time = slideTime, .onComplete = [this, onShut = std::move(onShut)] {
              setupGroup.remove();

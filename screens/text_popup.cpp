@@ -29,13 +29,13 @@ FormRow textRow(MainScreen& screen, const TextEntry& entry, double height)
 void TextPopup::startUpdateText(const TextEntry& entry, const Handle<FormList>& list)
 {
     updateTextGroup.remove();
-    Panel& panel = screen.overlays.openPanel(
-        {.title = entry.popupTitle,
-         .closesWithAccount = true,
-         .size = QSizeF(sizes.menuwidth, (entry.isMultiline ? 8 : 3) * sizes.iconSize),
-         .titleSize = sizes.mediumfont});
+    Panel& panel =
+        overlays.openPanel({.title = entry.popupTitle,
+                            .closesWithAccount = true,
+                            .size = QSizeF(sizes.menuwidth, (entry.isMultiline ? 8 : 3) * sizes.iconSize),
+                            .titleSize = sizes.mediumfont});
     updateTextGroup = panel;
-    screen.addImageButton(panel, "images/Yes.png", sizes.largefont, [this] { handleUpdateTextCancelEvent(); })
+    buttons.image(panel, "images/Yes.png", sizes.largefont, [this] { handleUpdateTextCancelEvent(); })
         .place(anchor::right, {sizes.W - sizes.panelMargin, panel.titleLine().center().y()});
 
     const auto listener = [this, entry, list](InputPhase phase, TextInput& field) {
