@@ -45,12 +45,13 @@ void OverlayStack::slide(Group& overlay, const QRectF& frame, Transition transit
     // In the overlay's coordinates, where it is now and where it will be lie this far apart.
     const QRectF swept = frame.translated(by) | frame.translated(-by) | frame;
 
+    // Neither the overlay nor what it comes to cover keeps the finger.
     Stage& stage = overlay.stage();
-    if (const DisplayObject* holder = stage.touchFocus()) {
-        const QRectF sweptOnScreen = swept.translated(-overlay.contentToLocal({}));
-        if (holder->contentBounds().intersects(sweptOnScreen))
-            stage.touch(TouchPhase::Cancelled, {});
-    }
+    stage.cancelTouchWithin(overlay);
+    const QRectF arrival = frame.translated(by - overlay.contentToLocal({}));
+    if (const DisplayObject* holder = stage.touchFocus();
+        holder && holder->contentBounds().intersects(arrival))
+        stage.touch(TouchPhase::Cancelled, {});
 
     auto& shield = overlay.add<Rect>(swept, Qt::transparent);
     shield.onTouch(blockTouchListener);

@@ -33,8 +33,8 @@ public:
     platform::Group& addOverlay(platform::Group& parent, OverlayKind kind);
 
     /// Moves an overlay that covers a frame of its own coordinates. Until it is there, touches that come down
-    /// on the frame, at either end of the move or between them, take no effect, and a touch that something
-    /// beneath already has is cancelled.
+    /// on the frame, at either end of the move or between them, take no effect; a touch that the overlay
+    /// has, or that something beneath its new place has, is cancelled.
     void slide(platform::Group& overlay, const QRectF& frame, platform::Transition transition);
 
     /// Removes at once every overlay but the lasting ones and one that is spared.

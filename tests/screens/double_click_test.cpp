@@ -44,8 +44,9 @@ struct DoubleClicks : AppTest {
 
 TEST_F(DoubleClicks, ActOnlyOnWhatWasInPlaceUnderTheFinger)
 {
-    addMember("ann");
+    addMember("ann", {{"liked", names({"bob"})}});
     addMember("bob");
+    addMail("bob", "ann", "Hello");
     const auto start = [this](bool isLoggedIn) { return isLoggedIn ? launchAs("ann") : launch(); };
     expectSameAsOneClick(start,
                          {
@@ -60,6 +61,8 @@ TEST_F(DoubleClicks, ActOnlyOnWhatWasInPlaceUnderTheFinger)
                              {"editor", true, {"images/Home_Menu.png"}, "Update Profile"},
                              {"inbox", true, {}, "images/Home_Inbox.png"},
                              {"inbox-guest", false, {}, "images/Home_Inbox.png"},
+                             {"message", true, {"images/Home_Inbox.png"}, "Hello"},
+                             {"reply", true, {"images/Home_Inbox.png", "Hello"}, "Reply"},
                              {"favourites", true, {}, "images/Home_Favourites.png"},
                              {"search", true, {}, "images/Home_Search.png"},
                              {"profile", true, {}, "Bob"},
@@ -70,3 +73,28 @@ TEST_F(DoubleClicks, ActOnlyOnWhatWasInPlaceUnderTheFinger)
 }
 
 } // namespace
+
+TEST_F(DoubleClicks, ATouchHeldWhileAPanelSlidesOverItReachesNothingBeneath)
+{
+    addMember("ann");
+    addMember("bob");
+    addMail("bob", "ann", "Hello");
+    auto ann = launchAs("ann");
+    const QPointF overBob = ann.find("Bob").bounds.center();
+    ann.tap("images/Home_Inbox.png");
+
+    // New mail takes the list away for a moment, and it slides in again over the finger.
+    services.next("GET", "/1/classes/").stallReply();
+    addMail("bob", "ann", "Again");
+    publishNotice("NEWMSG:" + idOf("ann") + ':');
+    services.release();
+    ann.wait(50ms);
+    ASSERT_FALSE(ann.sees("Hello"));
+    ann.press(overBob);
+    ann.wait(300ms);
+    ann.release();
+    ann.wait(1s);
+
+    EXPECT_THAT(ann.visibleTexts(), IsSupersetOf({"Messages", "Hello", "Again"}));
+    EXPECT_FALSE(ann.sees("images/Home_Back.png"));
+}
