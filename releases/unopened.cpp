@@ -65,7 +65,7 @@ void Unopened::addDialogButton(Panel& dialog, const QString& label, double width
 
 void Unopened::showLoginPanel()
 {
-    if (screen.overlayIsOpen())
+    if (overlays.overlayIsOpen())
         return;
 
     Panel& dialog = openDialog("LOG IN TO CONTINUE", 0.8, {0.85, 0.27});
@@ -77,7 +77,7 @@ void Unopened::showLoginPanel()
 
 void Unopened::showSettings()
 {
-    if (screen.overlayIsOpen())
+    if (overlays.overlayIsOpen())
         return;
 
     Panel& dialog = openDialog("SETTINGS", 0.7, {0.8, 0.27});

@@ -33,7 +33,7 @@ void FavouritesList::openFavourites()
     if (favouritesList.isEmpty())
         return screen.alert.tell("", "You haven't added any favourites yet.");
 
-    screen.clearAll();
+    overlays.clearAll();
     likeGroup = overlays.openPanel({.title = "Favourites",
                                     .layout = release.look.favourites,
                                     .closesWithAccount = true,

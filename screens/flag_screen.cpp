@@ -12,7 +12,7 @@ void FlagScreen::flagUser()
     if (screen.terms.isShown() || screen.search.isOpen())
         return;
 
-    screen.clearAll();
+    overlays.clearAll();
     flagTicks = {};
     flagGroup = overlays.openPanel(
         {.title = "Flag User", .closesWithAccount = true, .onClose = [this] { handleFlagCancelEvent(); }});

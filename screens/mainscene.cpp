@@ -26,6 +26,12 @@ MainScreen::MainScreen(App& app, Release (*describe)(const Sizes&))
     };
     app.device.loop.setUnhandledErrorListener(lifetime_, myUnhandledErrorListener);
     app.device.alerts.replace(lifetime_, [this](const Alert& shown) { alert.showAlert(shown); });
+    overlays.whenCleared([this] {
+        alert.dismiss();
+        webPopup.cancel();
+        readAdHeight();
+    });
+    overlays.whenAllCleared([this] { topBar.setX(0); });
 }
 
 MainScreen::~MainScreen() = default;
@@ -59,28 +65,6 @@ void MainScreen::start()
     }
     if (!QFile::exists(profile.mainPhotoPath()))
         writeBytes(profile.mainPhotoPath(), {});
-}
-
-void MainScreen::clearAll()
-{
-    clearOverlays(nullptr);
-    topBar.setX(0);
-}
-
-void MainScreen::clearOverlays(const Group* spared)
-{
-    alert.dismiss();
-    webPopup.cancel();
-    overlays.clear(spared);
-    readAdHeight();
-}
-
-bool MainScreen::overlayIsOpen()
-{
-    if (terms.isShown() || overlays.hasBlocking())
-        return true;
-    clearAll();
-    return false;
 }
 
 void MainScreen::closePopups()
@@ -123,7 +107,7 @@ void MainScreen::refreashData()
 
         app.stores.storeDirectory(QString::fromUtf8(encodeJson(*event.response)));
         alert.setLossAside();
-        clearAll();
+        overlays.clearAll();
         release.resetData(app.user);
         acceptedList.setAcceptedList(app.state);
         app.photo.refreashPhoto();

@@ -40,16 +40,6 @@ public:
     platform::Group& localGroup() const { return *group(); }
     const platform::Lifetime& lifetime() const { return lifetime_; }
 
-    /// Removes every overlay but the lasting ones at once, with the web page and the keyboard focus, and puts
-    /// the top bar back in its place.
-    void clearAll();
-
-    /// The same, but sparing one overlay and leaving the top bar where it is.
-    void clearOverlays(const platform::Group* spared);
-
-    /// True while the terms or a blocking overlay are up. Otherwise it clears the light overlays.
-    bool overlayIsOpen();
-
     /// Closes the popups of the editor and the search filter.
     void closePopups();
 

@@ -20,7 +20,7 @@ void MessagesList::openMessages()
     if (screen.terms.isShown() || !screen.requireLogin())
         return;
 
-    screen.clearAll();
+    overlays.clearAll();
     release.steps.inboxOpened(screen);
     if (screen.mailbox.mailMessages().isEmpty())
         return screen.alert.tell("", "You haven't received any messages .");

@@ -30,7 +30,7 @@ void ProfileEditor::updateProfile()
 {
     updateprofileGroup.remove();
     // Only for its clearing: the editor opens over the side menu all the same.
-    screen.overlayIsOpen();
+    overlays.overlayIsOpen();
     if (!screen.requireLogin())
         return;
 

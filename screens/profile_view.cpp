@@ -34,7 +34,7 @@ bool userIsOnline(const Value& /*username*/)
 
 void ProfileView::openProfileView(const UserRecord& member)
 {
-    if (screen.overlayIsOpen())
+    if (overlays.overlayIsOpen())
         return;
 
     screen.viewedUsername = member.username;

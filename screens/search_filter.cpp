@@ -36,7 +36,7 @@ void SearchFilter::openSearch()
     if (screen.terms.isShown() || isOpen())
         return;
 
-    screen.clearAll();
+    overlays.clearAll();
     Panel& panel = overlays.openPanel({.title = "Search",
                                        .layout = release.look.search,
                                        .kind = OverlayKind::Blocking,

@@ -26,10 +26,10 @@ MenuItem aboutItem(MainScreen& screen)
 void SideMenu::handleProfileEvent()
 {
     if (screen.grid.x() > sizes.W / 2) {
-        screen.clearOverlays(release.menu.slidesOut ? setupGroup.get() : nullptr);
+        overlays.clearOverlays(release.menu.slidesOut ? setupGroup.get() : nullptr);
         slideShut();
     } else {
-        screen.clearAll();
+        overlays.clearAll();
         open();
     }
 }

@@ -11,7 +11,7 @@ void TermsGate::showTerms()
     if (state.REGISTERED)
         return;
 
-    termsGroup = overlays.openPanel({.title = "Terms of Service", .kind = OverlayKind::Lasting});
+    termsGroup = overlays.openPanel({.title = "Terms of Service", .kind = OverlayKind::Gate});
     const QRectF& body = termsGroup->body();
     screen.webPopup.showDocument(*termsGroup, body.adjusted(0, 0, 0, -2 * sizes.iconSize), "terms");
     buttons.image(*termsGroup, "images/Yes.png", sizes.iconSize, [this] { acceptTerms(); })

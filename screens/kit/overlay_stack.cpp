@@ -59,20 +59,33 @@ void OverlayStack::slide(Group& overlay, const QRectF& frame, Transition transit
     overlay.transitionTo(std::move(transition));
 }
 
-void OverlayStack::clear(const Group* spared)
+void OverlayStack::clearAll()
 {
+    clearOverlays(nullptr);
+    for (const Callback& step : allClearSteps)
+        step();
+}
+
+void OverlayStack::clearOverlays(const Group* spared)
+{
+    for (const Callback& step : clearSteps)
+        step();
     keyboard.dropFocus();
     for (const OpenOverlay& overlay : overlays) {
-        if (overlay.kind != OverlayKind::Lasting && overlay.group.get() != spared)
+        const bool stays = overlay.kind == OverlayKind::Lasting || overlay.kind == OverlayKind::Gate;
+        if (!stays && overlay.group.get() != spared)
             overlay.group.remove();
     }
 }
 
-bool OverlayStack::hasBlocking() const
+bool OverlayStack::overlayIsOpen()
 {
-    return std::ranges::any_of(overlays, [](const OpenOverlay& overlay) {
-        return overlay.group && overlay.kind == OverlayKind::Blocking;
+    const bool isOpen = std::ranges::any_of(overlays, [](const OpenOverlay& overlay) {
+        return overlay.group && (overlay.kind == OverlayKind::Blocking || overlay.kind == OverlayKind::Gate);
     });
+    if (!isOpen)
+        clearAll();
+    return isOpen;
 }
 
 void OverlayStack::closeAccountOverlays()

@@ -37,11 +37,20 @@ public:
     /// has, or that something beneath its new place has, is cancelled.
     void slide(platform::Group& overlay, const QRectF& frame, platform::Transition transition);
 
-    /// Removes at once every overlay but the lasting ones and one that is spared.
-    void clear(const platform::Group* spared);
+    /// What a clearing does besides removing overlays: to the alert, the web page, the banner's room.
+    void whenCleared(platform::Callback step) { clearSteps.push_back(std::move(step)); }
 
-    /// Whether a blocking overlay is up.
-    bool hasBlocking() const;
+    /// What only a clearing of all does: putting back what the menu moved aside.
+    void whenAllCleared(platform::Callback step) { allClearSteps.push_back(std::move(step)); }
+
+    /// Removes every overlay but the lasting ones and the gates at once, and takes the keyboard focus.
+    void clearAll();
+
+    /// The same, but sparing one overlay and leaving the rest where it is.
+    void clearOverlays(const platform::Group* spared);
+
+    /// True while a gate or a blocking overlay is up. Otherwise it clears the light overlays.
+    bool overlayIsOpen();
 
     /// Removes the overlays that were opened for the member who was logged in.
     void closeAccountOverlays();
@@ -59,6 +68,8 @@ private:
     platform::Keyboard& keyboard;
     Kit kit;
     std::vector<OpenOverlay> overlays;
+    std::vector<platform::Callback> clearSteps;
+    std::vector<platform::Callback> allClearSteps;
 };
 
 } // namespace screens

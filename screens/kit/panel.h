@@ -22,6 +22,8 @@ enum class OverlayKind {
     Blocking,
     /// Stays even when all overlays are cleared.
     Lasting,
+    /// Stays, and keeps profiles from opening.
+    Gate,
 };
 
 /// Where a panel and its title stand.
