@@ -23,9 +23,9 @@
 
 namespace screens {
 
-/// The scene "mainscene": the top bar, the grid and every overlay above them. It owns its parts and the logic
-/// they share, keeps track of what is open, and acts on the notices of other copies. While it lives, every
-/// alert is its own overlay and every unhandled error is printed and swallowed.
+/// The scene "mainscene": the top bar, the grid and every overlay above them, as the release describes them.
+/// It owns its parts, the stack they open in and the logic they share, and acts on the notices of other
+/// copies. While it lives, every alert is its own overlay and every unhandled error is printed and swallowed.
 class MainScreen : public platform::Scene {
 public:
     explicit MainScreen(core::App& app, Release (*describe)(const Sizes&) = liveRelease);
