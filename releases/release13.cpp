@@ -34,6 +34,20 @@ void addWheelChooser(const MainScreen& screen, Group& parent, const QRectF& box,
                                               .onRowTap = std::move(choose)});
 }
 
+void start(MainScreen& screen)
+{
+    screen.start();
+    screen.app.device.console.print("topbar height = " + QString::number(screen.sizes.barHeight));
+    screen.app.user.checkUser();
+}
+
+void printCancelButton(MainScreen& screen, const Panel& panel)
+{
+    screen.app.device.console.print("cancelButton.height = " +
+                                    QString::number(panel.closeButton()->height()));
+    screen.app.device.console.print("cancelButton.width = " + QString::number(panel.closeButton()->width()));
+}
+
 /// The own profile stays as it is: any directory is older than what the member has changed since.
 void resetData(core::MemberDirectory& user)
 {
@@ -51,6 +65,11 @@ Release release13(const Sizes& sizes)
 
     return {
         .hasBanner = false,
+        .steps = {.start = start,
+                  .afterTerms = [](MainScreen&) {},
+                  .inboxOpened = [](MainScreen& screen) { unopened(screen).collectInviters(); },
+                  .searchOpened = printCancelButton},
+        .parts = [](MainScreen& screen) { return std::make_unique<Unopened>(screen); },
         .look = {.panel = {.fill = {core::topcolor, core::bottomcolor},
                            .closeLabel = "       X",
                            .closeFontSize = sizes.largefont},
@@ -106,19 +125,6 @@ Release release13(const Sizes& sizes)
         .searchRows = searchRowsWithBounds,
         .resetData = resetData,
     };
-}
-
-void Release13Scene::newScene()
-{
-    MainScreen::newScene();
-    app.device.console.print("topbar height = " + QString::number(sizes.barHeight));
-    app.user.checkUser();
-}
-
-void Release13Scene::onSearchOpened(const Panel& panel)
-{
-    app.device.console.print("cancelButton.height = " + QString::number(panel.closeButton()->height()));
-    app.device.console.print("cancelButton.width = " + QString::number(panel.closeButton()->width()));
 }
 
 } // namespace releases

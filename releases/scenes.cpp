@@ -6,8 +6,10 @@ namespace releases {
 
 void addEarlierScenes(core::App& app)
 {
-    app.device.scenes.addScene("release13", [&app] { return std::make_unique<Release13Scene>(app); });
-    app.device.scenes.addScene("startterms", [&app] { return std::make_unique<StartTermsScene>(app); });
+    app.device.scenes.addScene("release13",
+                               [&app] { return std::make_unique<screens::MainScreen>(app, release13); });
+    app.device.scenes.addScene("startterms",
+                               [&app] { return std::make_unique<screens::MainScreen>(app, release14); });
 }
 
 } // namespace releases

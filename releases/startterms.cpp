@@ -4,6 +4,29 @@ namespace releases {
 
 using namespace screens;
 
+namespace {
+
+void showOnlyTerms(MainScreen& screen)
+{
+    screen.app.device.console.print("start of startterms");
+    if (screen.app.state.REGISTERED)
+        screen.app.device.console.print("registered is true");
+    screen.terms.showTerms();
+}
+
+void handOver(MainScreen& screen)
+{
+    platform::SceneManager& scenes = screen.app.device.scenes;
+    // A change is ignored while this scene is still sliding in.
+    if (scenes.isChanging())
+        screen.app.device.loop.after(screen.lifetime(), platform::EventLoop::frameInterval,
+                                     [&screen] { handOver(screen); });
+    else
+        scenes.changeScene("mainscene", platform::SceneEffect::MoveFromBottom);
+}
+
+} // namespace
+
 Release release14(const Sizes& sizes)
 {
     const Release live = liveRelease(sizes);
@@ -11,6 +34,9 @@ Release release14(const Sizes& sizes)
 
     // Flat grey panels over the whole screen, "CLOSE", and room for the banner.
     release.hasBanner = true;
+    release.steps.start = showOnlyTerms;
+    release.steps.afterTerms = handOver;
+    release.steps.searchOpened = live.steps.searchOpened;
     release.look = live.look;
     release.messages.listFrame = [statusBar = sizes.statusBarHeight](const Panel& panel) {
         QRectF frame = panel.body();
@@ -36,23 +62,6 @@ Release release14(const Sizes& sizes)
     release.editor.photoChooserHeight = live.editor.photoChooserHeight;
     release.editor.unfoldsAfterPhoto = false;
     return release;
-}
-
-void StartTermsScene::newScene()
-{
-    app.device.console.print("start of startterms");
-    if (app.state.REGISTERED)
-        app.device.console.print("registered is true");
-    terms.showTerms();
-}
-
-void StartTermsScene::onTermsAccepted()
-{
-    // A change is ignored while this scene is still sliding in.
-    if (app.device.scenes.isChanging())
-        app.device.loop.after(lifetime(), platform::EventLoop::frameInterval, [this] { onTermsAccepted(); });
-    else
-        app.device.scenes.changeScene("mainscene", platform::SceneEffect::MoveFromBottom);
 }
 
 } // namespace releases

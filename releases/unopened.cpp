@@ -13,6 +13,11 @@ constexpr auto mailBoxClass = "MailBox";
 
 } // namespace
 
+Unopened& unopened(const MainScreen& screen)
+{
+    return dynamic_cast<Unopened&>(*screen.releaseParts);
+}
+
 QRectF frameBelowTitle(const Panel& panel)
 {
     return {panel.titleLine().bottomLeft(), panel.body().bottomRight()};
@@ -20,11 +25,11 @@ QRectF frameBelowTitle(const Panel& panel)
 
 Panel& Unopened::openDialog(const QString& title, double widthShare, QPointF closeAt)
 {
-    Panel& dialog = screen.openPanel({.title = title,
-                                      .kind = OverlayKind::Blocking,
-                                      .size = QSizeF(widthShare * sizes.W, 0.5 * sizes.H),
-                                      .titleCentre = 0.3 * sizes.H,
-                                      .titleInset = sizes.largefont / 2});
+    Panel& dialog = overlays.openPanel({.title = title,
+                                        .kind = OverlayKind::Blocking,
+                                        .size = QSizeF(widthShare * sizes.W, 0.5 * sizes.H),
+                                        .titleCentre = 0.3 * sizes.H,
+                                        .titleInset = sizes.largefont / 2});
     widget
         .newButton(dialog, {.label = release.look.panel.closeLabel,
                             .textOnly = true,
@@ -60,7 +65,7 @@ void Unopened::addDialogButton(Panel& dialog, const QString& label, double width
 
 void Unopened::showLoginPanel()
 {
-    if (screen.overlayIsOpen())
+    if (overlays.overlayIsOpen())
         return;
 
     Panel& dialog = openDialog("LOG IN TO CONTINUE", 0.8, {0.85, 0.27});
@@ -72,7 +77,7 @@ void Unopened::showLoginPanel()
 
 void Unopened::showSettings()
 {
-    if (screen.overlayIsOpen())
+    if (overlays.overlayIsOpen())
         return;
 
     Panel& dialog = openDialog("SETTINGS", 0.7, {0.8, 0.27});
@@ -98,10 +103,10 @@ void Unopened::displayInvites()
     if (screen.terms.isShown() || invitesGroup || screen.messages.isOpen())
         return;
 
-    invitesGroup = screen.openPanel({.title = "Invites",
-                                     .layout = {PanelLayout::BelowTopBar, PanelLayout::Inset},
-                                     .onClose = [this] { slideOut(invitesGroup); }});
-    screen.closeWithAccount(*invitesGroup);
+    invitesGroup = overlays.openPanel({.title = "Invites",
+                                       .layout = {PanelLayout::BelowTopBar, PanelLayout::Inset},
+                                       .closesWithAccount = true,
+                                       .onClose = [this] { slideOut(invitesGroup); }});
     auto& list = widget.newTableView(*invitesGroup,
                                      {.frame = frameBelowTitle(*invitesGroup),
                                       .onRowRender = [this](RowView& row) { drawMemberRow(screen, row); }});

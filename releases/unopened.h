@@ -10,7 +10,7 @@ namespace releases {
 QRectF frameBelowTitle(const screens::Panel& panel);
 
 /// The panels and requests that releases 1.3 and 1.4 hold although none of their controls leads to them.
-class Unopened : screens::Overlay {
+class Unopened : public screens::ReleaseParts, screens::Overlay {
 public:
     using Overlay::Overlay;
 
@@ -50,5 +50,8 @@ private:
     QStringList invitedMeList;
     platform::Handle<screens::Panel> invitesGroup;
 };
+
+/// Those of a screen of release 1.3 or 1.4.
+Unopened& unopened(const screens::MainScreen& screen);
 
 } // namespace releases

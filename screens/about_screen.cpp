@@ -21,11 +21,11 @@ void AboutScreen::startAbout()
         return;
 
     const Release::About& look = release.about;
-    aboutGroup = screen.openPanel({.title = look.title,
-                                   .layout = look.layout,
-                                   .kind = OverlayKind::Blocking,
-                                   .hasUnderline = look.hasUnderline,
-                                   .onClose = [this] { slideOut(aboutGroup); }});
+    aboutGroup = overlays.openPanel({.title = look.title,
+                                     .layout = look.layout,
+                                     .kind = OverlayKind::Blocking,
+                                     .hasUnderline = look.hasUnderline,
+                                     .onClose = [this] { slideOut(aboutGroup); }});
     const QRectF& backing = aboutGroup->backing();
     aboutGroup->add<Image>(look.logo, square(3 * sizes.iconSize))
         .place(anchor::centre, {backing.center().x(), backing.top() + look.logoCentre});
@@ -55,10 +55,10 @@ void AboutScreen::aboutRender(RowView& row)
 
 void AboutScreen::showDocument(int row)
 {
-    showAboutGroup = screen.openPanel({.title = aboutTitles.at(row - 1),
-                                       .layout = release.about.layout,
-                                       .isAboveScene = true,
-                                       .onClose = [this] { handleDocumentCancelEvent(); }});
+    showAboutGroup = overlays.openPanel({.title = aboutTitles.at(row - 1),
+                                         .layout = release.about.layout,
+                                         .isAboveScene = true,
+                                         .onClose = [this] { handleDocumentCancelEvent(); }});
     screen.webPopup.showDocument(*showAboutGroup, showAboutGroup->body(), aboutDocuments.at(row - 1));
 }
 

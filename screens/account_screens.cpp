@@ -22,11 +22,11 @@ void AccountScreens::promptLogin()
         screen.profileView.closeProfileView();
 
     promptLoginGroup.remove();
-    Panel& panel = screen.openPanel({.title = "Log In to Continue",
-                                     .layout = {PanelLayout::BelowStatusBar, PanelLayout::Inset},
-                                     .kind = OverlayKind::Blocking,
-                                     .hasUnderline = true,
-                                     .onClose = [this] { handlepromptLoginCancelEvent(); }});
+    Panel& panel = overlays.openPanel({.title = "Log In to Continue",
+                                       .layout = {PanelLayout::BelowStatusBar, PanelLayout::Inset},
+                                       .kind = OverlayKind::Blocking,
+                                       .hasUnderline = true,
+                                       .onClose = [this] { handlepromptLoginCancelEvent(); }});
     promptLoginGroup = panel;
 
     TextOptions invitation =
@@ -37,7 +37,7 @@ void AccountScreens::promptLogin()
     double bottom = panel.add<Text>(invitation).place(anchor::top, {sizes.W / 2, textTop}).frame().bottom();
 
     const auto addButton = [&](const QString& label, Callback onRelease) {
-        auto& button = screen.addRedButton(panel, label, std::move(onRelease), sizes.largefont, 0.6);
+        auto& button = buttons.red(panel, label, std::move(onRelease), sizes.largefont, 0.6);
         bottom = button.place(anchor::top, {sizes.W / 2, bottom + 2 * sizes.panelMargin}).frame().bottom();
     };
     addButton("Create Account", [this] { startCreateAccount(); });
@@ -81,7 +81,7 @@ AccountScreens::Form AccountScreens::addForm(Panel& panel, FieldExtras extras, c
     const auto onRelease = [form, submit = std::move(submit)] {
         submit(form.emailField->text(), form.passwordField->text());
     };
-    screen.addRedButton(panel, buttonLabel, onRelease, sizes.extralargefont, 0.6)
+    buttons.red(panel, buttonLabel, onRelease, sizes.extralargefont, 0.6)
         .place(anchor::centre, {sizes.W / 2, formLine(panel, ButtonLine)});
     return form;
 }
@@ -108,14 +108,14 @@ void AccountScreens::startLogin()
 {
     handlepromptLoginCancelEvent();
     loginGroup.remove();
-    Panel& panel = screen.openPanel({.title = "Log In to Continue",
-                                     .layout = {PanelLayout::WholeScreen, PanelLayout::Flush},
-                                     .kind = OverlayKind::Blocking,
-                                     .fill = release.look.accountFill,
-                                     .titleColor = release.look.loginTitleColor,
-                                     .hasUnderline = true,
-                                     .onClose = [this] { handleLoginCancelEvent(); },
-                                     .hasClearButton = true});
+    Panel& panel = overlays.openPanel({.title = "Log In to Continue",
+                                       .layout = {PanelLayout::WholeScreen, PanelLayout::Flush},
+                                       .kind = OverlayKind::Blocking,
+                                       .fill = release.look.accountFill,
+                                       .titleColor = release.look.loginTitleColor,
+                                       .hasUnderline = true,
+                                       .onClose = [this] { handleLoginCancelEvent(); },
+                                       .hasClearButton = true});
     loginGroup = panel;
 
     const auto loginSubmit = [this](const QString& address, const QString& password) {
@@ -176,12 +176,12 @@ void AccountScreens::startCreateAccount()
 {
     handlepromptLoginCancelEvent();
     createGroup.remove();
-    Panel& panel = screen.openPanel({.title = "Create Account",
-                                     .layout = release.look.createAccount,
-                                     .kind = OverlayKind::Blocking,
-                                     .fill = release.look.accountFill,
-                                     .hasUnderline = true,
-                                     .onClose = [this] { handleCreateCancelEvent(); }});
+    Panel& panel = overlays.openPanel({.title = "Create Account",
+                                       .layout = release.look.createAccount,
+                                       .kind = OverlayKind::Blocking,
+                                       .fill = release.look.accountFill,
+                                       .hasUnderline = true,
+                                       .onClose = [this] { handleCreateCancelEvent(); }});
     createGroup = panel;
 
     const auto registerUser = [this](const QString& /*address*/, const QString& password) {

@@ -21,12 +21,17 @@ QString imageFor(const QString& label)
 
 } // namespace
 
+QRectF AlertOverlay::panelFrame() const
+{
+    return boxAt(anchor::centre, {sizes.W / 2, sizes.H / 2}, {0.8 * sizes.W, 0.3 * sizes.H});
+}
+
 void AlertOverlay::showAlert(const Alert& alert)
 {
     alertGroup.remove();
-    alertGroup = screen.addOverlay(app.device.stage.root(), OverlayKind::Blocking);
+    alertGroup = overlays.addOverlay(app.device.stage.root(), OverlayKind::Blocking);
 
-    const QRectF panel = boxAt(anchor::centre, {sizes.W / 2, sizes.H / 2}, {0.8 * sizes.W, 0.3 * sizes.H});
+    const QRectF panel = panelFrame();
     const double margin = sizes.panelMargin;
     const QRectF inner = panel.adjusted(margin, 2 * margin, -margin, -2 * margin);
     const QPointF titleTop(inner.center().x(), inner.top());
@@ -50,12 +55,12 @@ void AlertOverlay::showAlert(const Alert& alert)
             listener ? listener(label) : hideAlert();
         };
         const double x = labels.size() == 1 ? 0.5 : index == 0 ? 0.3 : 0.7;
-        screen.addImageButton(*alertGroup, imageFor(labels[index]), sizes.iconSize, onRelease)
+        buttons.image(*alertGroup, imageFor(labels[index]), sizes.iconSize, onRelease)
             .place(anchor::top, {x * sizes.W, buttonTop});
     }
 
     alertGroup->setY(sizes.H);
-    alertGroup->transitionTo({.y = 0, .time = moveTime});
+    overlays.slide(*alertGroup, panel, {.y = 0, .time = moveTime});
 }
 
 void AlertOverlay::hideAlert()
@@ -65,7 +70,7 @@ void AlertOverlay::hideAlert()
         showNextLoss();
     };
     if (alertGroup)
-        alertGroup->transitionTo({.y = 1, .time = moveTime, .onComplete = onHidden});
+        overlays.slide(*alertGroup, panelFrame(), {.y = 1, .time = moveTime, .onComplete = onHidden});
 }
 
 void AlertOverlay::tell(const QString& title, const QString& message, Callback onOk)

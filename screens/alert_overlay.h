@@ -31,6 +31,7 @@ public:
     void setLossAside() { lossGroup.remove(); }
 
 private:
+    QRectF panelFrame() const;
     void showNextLoss();
     void markLossRead();
 

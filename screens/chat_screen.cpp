@@ -21,10 +21,10 @@ Panel& ChatScreen::open(PanelOptions options)
     chatGroup.remove();
 
     options.kind = OverlayKind::Blocking;
+    options.closesWithAccount = true;
     options.titleSize = sizes.smallfont;
     options.onClose = [this] { closeChatScreen(); };
-    chatGroup = screen.openPanel(options);
-    screen.closeWithAccount(*chatGroup);
+    chatGroup = overlays.openPanel(options);
     return *chatGroup;
 }
 

@@ -33,12 +33,11 @@ void FavouritesList::openFavourites()
     if (favouritesList.isEmpty())
         return screen.alert.tell("", "You haven't added any favourites yet.");
 
-    screen.clearAll();
-    likeGroup =
-        screen.openPanel({.title = "Favourites", .layout = release.look.favourites, .onClose = [this] {
-                              handleLikeCancelEvent();
-                          }});
-    screen.closeWithAccount(*likeGroup);
+    overlays.clearAll();
+    likeGroup = overlays.openPanel({.title = "Favourites",
+                                    .layout = release.look.favourites,
+                                    .closesWithAccount = true,
+                                    .onClose = [this] { handleLikeCancelEvent(); }});
     likeView = widget.newTableView(
         *likeGroup, {.frame = likeGroup->body(),
                      .onRowRender = [this](RowView& row) { drawMemberRow(screen, row); },

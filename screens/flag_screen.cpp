@@ -12,9 +12,10 @@ void FlagScreen::flagUser()
     if (screen.terms.isShown() || screen.search.isOpen())
         return;
 
-    screen.clearAll();
+    overlays.clearAll();
     flagTicks = {};
-    flagGroup = screen.openPanel({.title = "Flag User", .onClose = [this] { handleFlagCancelEvent(); }});
+    flagGroup = overlays.openPanel(
+        {.title = "Flag User", .closesWithAccount = true, .onClose = [this] { handleFlagCancelEvent(); }});
     auto& flagView = widget.newTableView(
         *flagGroup, {.frame = flagGroup->body(),
                      .onRowRender = [this](RowView& row) { updateFlagRender(row); },
@@ -31,7 +32,7 @@ void FlagScreen::updateFlagRender(RowView& row)
     if (reason < flagReasons.size())
         flagMarks[reason] = drawChoice(row, flagReasons[reason], sizes.mediumfont, flagTicks[reason]);
     else
-        screen.addRedButton(row, "Submit", [this] { updateFlagSubmit(); })
+        buttons.red(row, "Submit", [this] { updateFlagSubmit(); })
             .place(anchor::centre, {row.width() / 2, row.height() / 2});
 }
 

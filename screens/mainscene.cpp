@@ -26,16 +26,22 @@ MainScreen::MainScreen(App& app, Release (*describe)(const Sizes&))
     };
     app.device.loop.setUnhandledErrorListener(lifetime_, myUnhandledErrorListener);
     app.device.alerts.replace(lifetime_, [this](const Alert& shown) { alert.showAlert(shown); });
+    overlays.whenCleared([this] {
+        alert.dismiss();
+        webPopup.cancel();
+        readAdHeight();
+    });
+    overlays.whenAllCleared([this] { topBar.setX(0); });
 }
 
-MainScreen::~MainScreen()
-{
-    // Some lie outside the scene's group.
-    for (const OpenOverlay& overlay : overlays)
-        overlay.group.remove();
-}
+MainScreen::~MainScreen() = default;
 
 void MainScreen::newScene()
+{
+    release.steps.start(*this);
+}
+
+void MainScreen::start()
 {
     app.device.console.print("sb_height = " + QString::number(sizes.statusBarHeight));
     topBar.build();
@@ -61,70 +67,6 @@ void MainScreen::newScene()
         writeBytes(profile.mainPhotoPath(), {});
 }
 
-void MainScreen::onTermsAccepted()
-{
-    grid.reloadData();
-    if (app.state.cropcomplete)
-        app.device.console.print("***************** croptimer complete ****************************");
-}
-
-void MainScreen::track(Group& group, OverlayKind kind)
-{
-    std::erase_if(overlays, [](const OpenOverlay& overlay) { return !overlay.group; });
-    overlays.push_back({group, kind});
-}
-
-Panel& MainScreen::openPanel(const PanelOptions& options)
-{
-    app.device.keyboard.dropFocus();
-    Group& parent = options.isAboveScene ? app.device.stage.root() : localGroup();
-    auto& panel = parent.add<Panel>(PanelKit{app.widget, sizes, release.look.panel, adHeight_}, options);
-    track(panel, options.kind);
-    return panel;
-}
-
-Group& MainScreen::addOverlay(Group& parent, OverlayKind kind)
-{
-    auto& group = parent.add<Group>();
-    track(group, kind);
-    return group;
-}
-
-void MainScreen::closeWithAccount(Group& overlay)
-{
-    std::erase_if(accountOverlays, [](const Handle<Group>& earlier) { return !earlier; });
-    accountOverlays.emplace_back(overlay);
-}
-
-void MainScreen::clearAll()
-{
-    clearOverlays(nullptr);
-    topBar.setX(0);
-}
-
-void MainScreen::clearOverlays(const Group* spared)
-{
-    alert.dismiss();
-    webPopup.cancel();
-    app.device.keyboard.dropFocus();
-    for (const OpenOverlay& overlay : overlays) {
-        if (overlay.kind != OverlayKind::Lasting && overlay.group.get() != spared)
-            overlay.group.remove();
-    }
-    readAdHeight();
-}
-
-bool MainScreen::overlayIsOpen()
-{
-    const auto blocks = [](const OpenOverlay& overlay) {
-        return overlay.group && overlay.kind == OverlayKind::Blocking;
-    };
-    if (terms.isShown() || std::ranges::any_of(overlays, blocks))
-        return true;
-    clearAll();
-    return false;
-}
-
 void MainScreen::closePopups()
 {
     photoSource.handlePhotoSourceCancelEvent();
@@ -146,8 +88,7 @@ void MainScreen::handleLogoutEvent()
 
 void MainScreen::onAccountChanged()
 {
-    for (const Handle<Group>& overlay : std::exchange(accountOverlays, {}))
-        overlay.remove();
+    overlays.closeAccountOverlays();
     webPopup.forgetPage();
     sideMenu.refresh();
 }
@@ -166,7 +107,7 @@ void MainScreen::refreashData()
 
         app.stores.storeDirectory(QString::fromUtf8(encodeJson(*event.response)));
         alert.setLossAside();
-        clearAll();
+        overlays.clearAll();
         release.resetData(app.user);
         acceptedList.setAcceptedList(app.state);
         app.photo.refreashPhoto();
@@ -186,26 +127,6 @@ void MainScreen::showBanner()
 void MainScreen::readAdHeight()
 {
     adHeight_ = release.hasBanner ? app.device.ads.height().value_or(0) : 0;
-}
-
-PushButton& MainScreen::addImageButton(Group& parent, const QString& image, double side,
-                                       Callback onRelease) const
-{
-    return app.widget.newButton(
-        parent, {.defaultFile = image, .width = side, .height = side, .onRelease = std::move(onRelease)});
-}
-
-PushButton& MainScreen::addRedButton(Group& parent, const QString& label, Callback onRelease,
-                                     std::optional<double> height, double labelShare) const
-{
-    const double buttonHeight = height.value_or(sizes.extralargefont);
-    return app.widget.newButton(parent, {.label = label,
-                                         .defaultFile = "images/redbutton.png",
-                                         .width = 0.9 * sizes.menuwidth,
-                                         .height = buttonHeight,
-                                         .fontSize = std::ceil(labelShare * buttonHeight),
-                                         .labelColor = Qt::white,
-                                         .onRelease = std::move(onRelease)});
 }
 
 FormList& MainScreen::addFormList(Panel& panel, FormStyle style, std::vector<FormRow> rows)

@@ -20,8 +20,8 @@ void MessagesList::openMessages()
     if (screen.terms.isShown() || !screen.requireLogin())
         return;
 
-    screen.clearAll();
-    screen.onInboxOpened();
+    overlays.clearAll();
+    release.steps.inboxOpened(screen);
     if (screen.mailbox.mailMessages().isEmpty())
         return screen.alert.tell("", "You haven't received any messages .");
     displayMessages();
@@ -44,11 +44,11 @@ void MessagesList::refresh()
 
 void MessagesList::displayMessages()
 {
-    inviteGroup = screen.openPanel(
-        {.title = "Messages", .layout = release.look.messages, .blocksTouches = false, .onClose = [this] {
-             slideOut(inviteGroup);
-         }});
-    screen.closeWithAccount(*inviteGroup);
+    inviteGroup = overlays.openPanel({.title = "Messages",
+                                      .layout = release.look.messages,
+                                      .closesWithAccount = true,
+                                      .blocksTouches = false,
+                                      .onClose = [this] { slideOut(inviteGroup); }});
     slideInWithMail();
 }
 
@@ -103,14 +103,14 @@ void MessagesList::messageRender(RowView& row, const MailMessage& message)
 void MessagesList::displayFullMessage(const MailMessage& message)
 {
     displayFullMessageGroup.remove();
-    Panel& panel = screen.openPanel({.layout = {PanelLayout::BelowTopBar, PanelLayout::Inset},
-                                     .kind = release.messages.fullMessageKind,
-                                     .fill = Qt::white,
-                                     .onClose = [this] { closeFullMessage(); }});
+    Panel& panel = overlays.openPanel({.layout = {PanelLayout::BelowTopBar, PanelLayout::Inset},
+                                       .kind = release.messages.fullMessageKind,
+                                       .closesWithAccount = true,
+                                       .fill = Qt::white,
+                                       .onClose = [this] { closeFullMessage(); }});
     displayFullMessageGroup = panel;
-    screen.closeWithAccount(panel);
 
-    auto& reply = screen.addRedButton(panel, "Reply", [this] { replyMessage(); });
+    auto& reply = buttons.red(panel, "Reply", [this] { replyMessage(); });
     reply.place(anchor::bottom, {sizes.W / 2, panel.body().bottom() - sizes.panelMargin});
 
     // A reply to someone who is not listed has no recipient, rather than the member viewed before.

@@ -10,7 +10,9 @@ Overlay::Overlay(MainScreen& screen)
       state(app.state),
       widget(app.widget),
       sizes(screen.sizes),
-      release(screen.release)
+      release(screen.release),
+      overlays(screen.overlays),
+      buttons(widget, sizes)
 {}
 
 } // namespace screens

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/app.h"
+#include "screens/kit/buttons.h"
 #include "screens/kit/labels.h"
+#include "screens/kit/overlay_stack.h"
 #include "screens/kit/panel.h"
 #include "screens/kit/sizes.h"
 
@@ -27,6 +29,8 @@ protected:
     const controls::Widget& widget;
     const Sizes& sizes;
     const Release& release;
+    OverlayStack& overlays;
+    const Buttons buttons;
 };
 
 } // namespace screens

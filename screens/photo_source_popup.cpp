@@ -23,12 +23,12 @@ void addListChooser(const MainScreen& screen, Group& parent, const QRectF& box, 
 void PhotoSourcePopup::startPhotoSource(Callback onReturned)
 {
     const double height = release.editor.photoChooserHeight;
-    Panel& panel = screen.openPanel({.title = "Profile Picture",
-                                     .size = QSizeF(sizes.menuwidth, height + 2 * sizes.iconSize),
-                                     .titleSize = sizes.mediumfont,
-                                     .onClose = [this] { handlePhotoSourceCancelEvent(); }});
+    Panel& panel = overlays.openPanel({.title = "Profile Picture",
+                                       .closesWithAccount = true,
+                                       .size = QSizeF(sizes.menuwidth, height + 2 * sizes.iconSize),
+                                       .titleSize = sizes.mediumfont,
+                                       .onClose = [this] { handlePhotoSourceCancelEvent(); }});
     updateAgeGroup = panel;
-    screen.closeWithAccount(panel);
 
     const auto photoSourceTouch = [this, onReturned = std::move(onReturned)](int chosen) {
         getPhoto(chosen == 1 ? PhotoSource::Camera : PhotoSource::PhotoLibrary, onReturned);

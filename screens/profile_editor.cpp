@@ -30,17 +30,17 @@ void ProfileEditor::updateProfile()
 {
     updateprofileGroup.remove();
     // Only for its clearing: the editor opens over the side menu all the same.
-    screen.overlayIsOpen();
+    overlays.overlayIsOpen();
     if (!screen.requireLogin())
         return;
 
-    Panel& panel = screen.openPanel({.title = "Update Profile",
-                                     .layout = release.look.editor,
-                                     .kind = OverlayKind::Blocking,
-                                     .titleSize = sizes.mediumfont,
-                                     .onClose = [this] { handleUpdateProfileCancelEvent(); }});
+    Panel& panel = overlays.openPanel({.title = "Update Profile",
+                                       .layout = release.look.editor,
+                                       .kind = OverlayKind::Blocking,
+                                       .closesWithAccount = true,
+                                       .titleSize = sizes.mediumfont,
+                                       .onClose = [this] { handleUpdateProfileCancelEvent(); }});
     updateprofileGroup = panel;
-    screen.closeWithAccount(panel);
     profiletableView =
         screen.addFormList(panel, {.titleInset = titleInset, .unopenedHeight = 1}, profileRows());
     panel.slideIn();
@@ -65,7 +65,7 @@ std::vector<FormRow> ProfileEditor::profileRows()
     const FormRow submit{.title = "          Submit",
                          .height = release.look.submitRowHeight,
                          .decorate = [this](RowView& row) {
-                             screen.addRedButton(row, "Submit", [this] { updateProfileSubmit(); })
+                             buttons.red(row, "Submit", [this] { updateProfileSubmit(); })
                                  .place(anchor::centre, {row.width() / 2, row.height() / 2});
                          }};
 

@@ -34,16 +34,15 @@ bool userIsOnline(const Value& /*username*/)
 
 void ProfileView::openProfileView(const UserRecord& member)
 {
-    if (screen.overlayIsOpen())
+    if (overlays.overlayIsOpen())
         return;
 
     screen.viewedUsername = member.username;
-    displayprofileGroup = screen.addOverlay(screen.localGroup(), OverlayKind::Blocking);
+    displayprofileGroup = overlays.addOverlay(screen.localGroup(), OverlayKind::Blocking);
     displayprofileGroup->onTouch(blockTouchListener);
     buildBar(member);
 
-    const QRectF column(sizes.W - sizes.profilewidth, sizes.barHeight, sizes.profilewidth,
-                        sizes.H - sizes.barHeight);
+    const QRectF column = bodyFrame();
     drawPhoto(member, column);
     drawFacts(member, column);
     drawAbout(member, column);
@@ -65,7 +64,7 @@ void ProfileView::openProfileView(const UserRecord& member)
     });
 
     displayprofileGroup->setX(sizes.W);
-    displayprofileGroup->transitionTo({.x = 0, .time = slideTime});
+    overlays.slide(*displayprofileGroup, column, {.x = 0, .time = slideTime});
 }
 
 void ProfileView::closeProfileView()
@@ -73,21 +72,24 @@ void ProfileView::closeProfileView()
     if (!displayprofileGroup)
         return;
 
-    displayprofileGroup->transitionTo({.x = sizes.W, .time = slideTime, .onComplete = [this] {
-                                           displayprofileGroup.remove();
-                                           displayprofileBarGroup.remove();
-                                       }});
+    overlays.slide(*displayprofileGroup, bodyFrame(), {.x = sizes.W, .time = slideTime, .onComplete = [this] {
+                                                           displayprofileGroup.remove();
+                                                           displayprofileBarGroup.remove();
+                                                       }});
+}
+
+QRectF ProfileView::bodyFrame() const
+{
+    return {sizes.W - sizes.profilewidth, sizes.barHeight, sizes.profilewidth, sizes.H - sizes.barHeight};
 }
 
 void ProfileView::buildBar(const UserRecord& member)
 {
-    Group& bar = screen.addOverlay(screen.localGroup(), OverlayKind::Blocking);
+    Group& bar = overlays.addOverlay(screen.localGroup(), OverlayKind::Blocking);
     displayprofileBarGroup = bar;
     bar.add<Rect>(QRectF(0, 0, sizes.W, sizes.barHeight), release.look.panel.fill)
         .onTouch(blockTouchListener);
-    screen
-        .addImageButton(bar, "images/Home_Back.png", release.look.backButtonSize,
-                        [this] { closeProfileView(); })
+    buttons.image(bar, "images/Home_Back.png", release.look.backButtonSize, [this] { closeProfileView(); })
         .place(anchor::centre, {sizes.topbar / 2, sizes.barCentre});
     if (member.displayname) {
         bar.add<Text>(shrunkToWidth(bold(*member.displayname, sizes.largefont, Qt::red), 0.75 * sizes.W))
@@ -153,7 +155,7 @@ void ProfileView::drawAbout(const UserRecord& member, const QRectF& column)
 PushButton& ProfileView::addSideButton(int slot, const QString& image, Callback onRelease)
 {
     const double side = std::ceil(sideColumnWidth() / 2);
-    auto& button = screen.addImageButton(*displayprofileGroup, image, side, std::move(onRelease));
+    auto& button = buttons.image(*displayprofileGroup, image, side, std::move(onRelease));
     // A tablet's buttons are too large to be centred that low.
     const double lowest = sizes.H - screen.adHeight() - std::max(lowestButtonCentre, (side + buttonGap) / 2);
     button.place(anchor::centre, {sizes.W - sideColumnWidth() / 2, lowest - slot * (buttonGap + side)});

@@ -22,6 +22,7 @@ public:
     void onAcceptComplete(const ChannelNotice& invitation);
 
 private:
+    QRectF bodyFrame() const;
     void buildBar(const core::UserRecord& member);
     void drawPhoto(const core::UserRecord& member, const QRectF& column);
     void drawFacts(const core::UserRecord& member, const QRectF& column);

@@ -18,6 +18,14 @@ std::vector<MenuItem> menuItems(MainScreen& screen)
             {"Close Menu", "images/CloseMenu.png", [&] { screen.sideMenu.handleProfileEvent(); }}};
 }
 
+/// The banner has taken room from the grid, which draws its rows again.
+void redrawGrid(MainScreen& screen)
+{
+    screen.grid.reloadData();
+    if (screen.app.state.cropcomplete)
+        screen.app.device.console.print("***************** croptimer complete ****************************");
+}
+
 void resetData(core::MemberDirectory& user)
 {
     user.listAllMembers();
@@ -35,6 +43,10 @@ Release liveRelease(const Sizes& sizes)
     };
     return {
         .hasBanner = true,
+        .steps = {.start = &MainScreen::start,
+                  .afterTerms = redrawGrid,
+                  .inboxOpened = [](MainScreen&) {},
+                  .searchOpened = [](MainScreen&, const Panel&) {}},
         .look = {.panel = {.fill = core::panelGrey,
                            .closeLabel = "       CLOSE",
                            .closeFontSize = 0.5 * sizes.largefont},

@@ -10,6 +10,12 @@ namespace screens {
 
 class MainScreen;
 
+/// What a release keeps beside the parts that every release has.
+class ReleaseParts {
+public:
+    virtual ~ReleaseParts() = default;
+};
+
 struct MenuItem {
     QString label;
     QString icon;
@@ -91,6 +97,18 @@ struct Release {
         bool enlargesAndroidFields;
     };
 
+    /// What the screen does at moments at which releases differ.
+    struct Steps {
+        /// Builds the screen when its scene starts.
+        std::function<void(MainScreen&)> start;
+        /// After the terms are accepted and the banner is shown.
+        std::function<void(MainScreen&)> afterTerms;
+        /// Before the mail is shown.
+        std::function<void(MainScreen&)> inboxOpened;
+        /// Before the search filter slides in.
+        std::function<void(MainScreen&, const Panel&)> searchOpened;
+    };
+
     struct Messages {
         std::function<QRectF(const Panel&)> listFrame;
         OverlayKind fullMessageKind;
@@ -100,6 +118,9 @@ struct Release {
     };
 
     bool hasBanner;
+    Steps steps;
+    /// Made with the screen, and kept as long as it lives.
+    std::function<std::unique_ptr<ReleaseParts>(MainScreen&)> parts;
     Look look;
     TopBar topBar;
     Menu menu;

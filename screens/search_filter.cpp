@@ -36,12 +36,12 @@ void SearchFilter::openSearch()
     if (screen.terms.isShown() || isOpen())
         return;
 
-    screen.clearAll();
-    Panel& panel = screen.openPanel({.title = "Search",
-                                     .layout = release.look.search,
-                                     .kind = OverlayKind::Blocking,
-                                     .onClose = [this] { handleSearchCancelEvent(); },
-                                     .hasClearButton = true});
+    overlays.clearAll();
+    Panel& panel = overlays.openPanel({.title = "Search",
+                                       .layout = release.look.search,
+                                       .kind = OverlayKind::Blocking,
+                                       .onClose = [this] { handleSearchCancelEvent(); },
+                                       .hasClearButton = true});
     searchGroup = panel;
 
     std::vector<FormRow> rows = release.searchRows(screen);
@@ -51,7 +51,7 @@ void SearchFilter::openSearch()
     searchView = screen.addFormList(
         panel, {.titleInset = 0.05 * sizes.W, .unopenedHeight = 0, .pressedColor = Qt::white},
         std::move(rows));
-    screen.onSearchOpened(panel);
+    release.steps.searchOpened(screen, panel);
     panel.slideIn();
 }
 

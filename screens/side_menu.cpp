@@ -26,26 +26,28 @@ MenuItem aboutItem(MainScreen& screen)
 void SideMenu::handleProfileEvent()
 {
     if (screen.grid.x() > sizes.W / 2) {
-        screen.clearOverlays(release.menu.slidesOut ? setupGroup.get() : nullptr);
+        overlays.clearOverlays(release.menu.slidesOut ? setupGroup.get() : nullptr);
         slideShut();
     } else {
-        screen.clearAll();
+        overlays.clearAll();
         open();
     }
 }
 
 void SideMenu::open()
 {
-    const Release::Menu& menu = release.menu;
-    setupGroup = screen.addOverlay(screen.localGroup(), OverlayKind::Blocking);
-    setupGroup
-        ->add<Rect>(QRectF(0, menu.top, sizes.menuPanelWidth, sizes.H - menu.top), release.look.panel.fill)
-        .onTouch(blockTouchListener);
+    setupGroup = overlays.addOverlay(screen.localGroup(), OverlayKind::Blocking);
+    setupGroup->add<Rect>(frame(), release.look.panel.fill).onTouch(blockTouchListener);
     refresh();
 
     setupGroup->setX(-sizes.W);
-    setupGroup->transitionTo({.x = 0, .time = slideTime});
+    overlays.slide(*setupGroup, frame(), {.x = 0, .time = slideTime});
     pushAside(sizes.menuPanelWidth);
+}
+
+QRectF SideMenu::frame() const
+{
+    return {0, release.menu.top, sizes.menuPanelWidth, sizes.H - release.menu.top};
 }
 
 void SideMenu::refresh()
@@ -64,8 +66,7 @@ void SideMenu::refresh()
 
 void SideMenu::addItem(const MenuItem& item, double centre)
 {
-    screen.addImageButton(*items, item.icon, sizes.iconSize, item.action)
-        .place(anchor::left, {iconInset, centre});
+    buttons.image(*items, item.icon, sizes.iconSize, item.action).place(anchor::left, {iconInset, centre});
 
     const double labelLeft = 2 * iconInset + sizes.iconSize;
     widget
@@ -89,7 +90,8 @@ void SideMenu::slideShut(Callback onShut)
         return;
 
     setupGroup->cancelTransitions();
-    setupGroup->transitionTo(
+    overlays.slide(
+        *setupGroup, frame(),
         {.x = -sizes.menuPanelWidth, .time = slideTime, .onComplete = [this, onShut = std::move(onShut)] {
              setupGroup.remove();
              if (onShut)

@@ -27,6 +27,7 @@ public:
 
 private:
     void open();
+    QRectF frame() const;
     void addItem(const MenuItem& item, double centre);
     void pushAside(double x);
 

@@ -11,10 +11,10 @@ void TermsGate::showTerms()
     if (state.REGISTERED)
         return;
 
-    termsGroup = screen.openPanel({.title = "Terms of Service", .kind = OverlayKind::Lasting});
+    termsGroup = overlays.openPanel({.title = "Terms of Service", .kind = OverlayKind::Gate});
     const QRectF& body = termsGroup->body();
     screen.webPopup.showDocument(*termsGroup, body.adjusted(0, 0, 0, -2 * sizes.iconSize), "terms");
-    screen.addImageButton(*termsGroup, "images/Yes.png", sizes.iconSize, [this] { acceptTerms(); })
+    buttons.image(*termsGroup, "images/Yes.png", sizes.iconSize, [this] { acceptTerms(); })
         .place(anchor::bottom, {body.center().x(), body.bottom() - sizes.iconSize / 2 - sizes.panelMargin});
 }
 
@@ -23,7 +23,7 @@ void TermsGate::acceptTerms()
     termsGroup.remove();
     app.stores.storeRegistered(true);
     screen.showBanner();
-    screen.onTermsAccepted();
+    release.steps.afterTerms(screen);
 }
 
 } // namespace screens

@@ -30,12 +30,12 @@ void TextPopup::startUpdateText(const TextEntry& entry, const Handle<FormList>& 
 {
     updateTextGroup.remove();
     Panel& panel =
-        screen.openPanel({.title = entry.popupTitle,
-                          .size = QSizeF(sizes.menuwidth, (entry.isMultiline ? 8 : 3) * sizes.iconSize),
-                          .titleSize = sizes.mediumfont});
+        overlays.openPanel({.title = entry.popupTitle,
+                            .closesWithAccount = true,
+                            .size = QSizeF(sizes.menuwidth, (entry.isMultiline ? 8 : 3) * sizes.iconSize),
+                            .titleSize = sizes.mediumfont});
     updateTextGroup = panel;
-    screen.closeWithAccount(panel);
-    screen.addImageButton(panel, "images/Yes.png", sizes.largefont, [this] { handleUpdateTextCancelEvent(); })
+    buttons.image(panel, "images/Yes.png", sizes.largefont, [this] { handleUpdateTextCancelEvent(); })
         .place(anchor::right, {sizes.W - sizes.panelMargin, panel.titleLine().center().y()});
 
     const auto listener = [this, entry, list](InputPhase phase, TextInput& field) {

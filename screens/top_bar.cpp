@@ -52,7 +52,7 @@ void TopBar::build()
         .place(anchor::centre, {std::ceil(1.5 * sizes.topbar), sizes.barCentre});
 
     const auto addButton = [&](int index, const QString& image, Callback onRelease) {
-        screen.addImageButton(*topGroup, image, look.buttonSize, std::move(onRelease))
+        buttons.image(*topGroup, image, look.buttonSize, std::move(onRelease))
             .place(anchor::centre, buttonCentre(index));
     };
     addButton(searchButton, "images/Home_Search.png", [this] { screen.search.openSearch(); });

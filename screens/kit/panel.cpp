@@ -2,6 +2,7 @@
 
 #include "platform/display/stage.h"
 #include "screens/kit/labels.h"
+#include "screens/kit/overlay_stack.h"
 
 namespace screens {
 
@@ -39,7 +40,7 @@ bool blockTouchListener(const TouchEvent&)
 }
 
 Panel::Panel(Stage& stage, const PanelKit& kit, const PanelOptions& options)
-    : Group(stage), backing_(frameOf(kit.sizes, options))
+    : Group(stage), backing_(frameOf(kit.sizes, options)), stack(kit.stack)
 {
     const Sizes& sizes = kit.sizes;
     const PanelLook& look = kit.look;
@@ -107,7 +108,7 @@ void Panel::slideIn()
 
     cancelTransitions();
     setY(stage().size().height());
-    transitionTo({.y = 0, .time = slideTime});
+    stack.slide(*this, backing_, {.y = 0, .time = slideTime});
 }
 
 void Panel::slideOut(Callback onGone)
@@ -115,12 +116,9 @@ void Panel::slideOut(Callback onGone)
     if (std::exchange(isLeaving, true))
         return;
 
-    // The second half of a double click must not act again, even if the finger is down already.
-    add<Rect>(backing_, Qt::transparent).onTouch(blockTouchListener);
-    stage().cancelTouchWithin(*this);
-
     cancelTransitions();
-    transitionTo(
+    stack.slide(
+        *this, backing_,
         {.y = stage().size().height(), .time = slideTime, .onComplete = [this, onGone = std::move(onGone)] {
              removeSelf();
              if (onGone)

@@ -6,6 +6,8 @@
 
 namespace screens {
 
+class OverlayStack;
+
 /// Swallows every touch, so that none reaches what lies beneath the object that carries it.
 bool blockTouchListener(const platform::TouchEvent& event);
 
@@ -20,6 +22,8 @@ enum class OverlayKind {
     Blocking,
     /// Stays even when all overlays are cleared.
     Lasting,
+    /// Stays, and keeps profiles from opening.
+    Gate,
 };
 
 /// Where a panel and its title stand.
@@ -52,12 +56,16 @@ struct PanelKit {
     const PanelLook& look;
     /// The room to leave for the banner.
     double adHeight;
+    /// What the panel slides through.
+    OverlayStack& stack;
 };
 
 struct PanelOptions {
     QString title;
     PanelLayout layout;
     OverlayKind kind = OverlayKind::Light;
+    /// Whether it goes when the member who is logged in now no longer is.
+    bool closesWithAccount = false;
     /// For a popup: a panel of this size in the middle of the screen, whatever the layout's frame.
     std::optional<QSizeF> size;
     /// The look's fill and the large font, unless given.
@@ -107,6 +115,7 @@ private:
     QRectF backing_;
     QRectF titleLine_;
     QRectF body_;
+    OverlayStack& stack;
     platform::Handle<platform::PushButton> closeButton_;
     bool isLeaving = false;
 };

@@ -117,7 +117,7 @@ std::vector<Difference> differences(AppHost& host)
          search,
          [](AppDriver& copy) {
              copy.console.clear();
-             copy.screen().clearAll();
+             copy.screen().overlays.clearAll();
              copy.screen().search.openSearch();
              return QString::number(copy.console.filter("cancelButton.").size());
          },
@@ -152,7 +152,7 @@ std::vector<Difference> differences(AppHost& host)
          messages,
          [](AppDriver& copy) {
              copy.tap("It's on");
-             copy.screen().clearAll();
+             copy.screen().overlays.clearAll();
              const QString seen = among({"Reply"})(copy);
              if (!seen.isEmpty())
                  copy.tap("CLOSE");
@@ -209,7 +209,7 @@ TEST_P(Differences, AreAsTheReleaseHadThem)
         ann.saveScreenshot(QString("%1-%2").arg(scenes.at(GetParam()), difference.name));
         EXPECT_EQ(difference.observe(ann), difference.expected.at(GetParam())) << difference.name;
         act(ann, [](MainScreen& screen) {
-            screen.clearAll();
+            screen.overlays.clearAll();
             screen.grid.buildGrid();
         });
     }

@@ -143,9 +143,10 @@ TEST_F(Release13, AFailedLogInTakesTheAccountsScreensAlong)
                                   {"images/Home_Inbox.png", "Hello"},
                                   {"images/Home_Inbox.png", "Hello", "Reply"},
                                   {"images/Home_Favourites.png"},
-                                  {"images/Home_Menu.png", "Update Profile"}};
+                                  {"images/Home_Menu.png", "Update Profile"},
+                                  {"Bob", "images/FlagUser.png", "images/Yes.png"}};
     for (const QStringList& taps : ways) {
-        SCOPED_TRACE(taps.last().toStdString());
+        SCOPED_TRACE(taps.join(", ").toStdString());
         auto ann = launchAs("ann", on("release13"));
         services.next("GET", "/1/login").stall();
         for (const char* button : {"images/Home_Menu.png", "Log In", "Log In", "X"})
@@ -308,7 +309,7 @@ TEST_F(Release13, ThePanelsThatNothingOpensWork)
     ann.agree();
 
     act(ann, [](screens::MainScreen& screen) {
-        screen.addFormList(screen.openPanel({}), {},
+        screen.addFormList(screen.overlays.openPanel({}), {},
                            releases::boundRows(screen, releases::BoundControl::CheckedList));
     });
     ann.tap("Max. Height (cm)");

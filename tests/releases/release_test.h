@@ -16,10 +16,7 @@ protected:
         return options;
     }
 
-    static releases::Unopened& unopened(const AppDriver& copy)
-    {
-        return dynamic_cast<releases::Release13Scene&>(copy.screen()).unopened;
-    }
+    static releases::Unopened& unopened(const AppDriver& copy) { return releases::unopened(copy.screen()); }
 
     /// Does what no control of the release leads to, and waits for it to come to rest.
     static void act(AppDriver& copy, const std::function<void(screens::MainScreen&)>& action)

@@ -9,16 +9,16 @@ using namespace tests;
 namespace {
 
 /// Release 1.4 with its top bar and its grid in place of the empty screen, so that touches reach the rest.
-struct OpenedStartTerms : StartTermsScene {
-    using StartTermsScene::StartTermsScene;
-
-    void newScene() override
-    {
-        StartTermsScene::newScene();
-        if (app.state.REGISTERED)
-            MainScreen::newScene(); // NOLINT(bugprone-parent-virtual-call)
-    }
-};
+screens::Release openedRelease14(const screens::Sizes& sizes)
+{
+    screens::Release release = release14(sizes);
+    release.steps.start = [showTerms = release.steps.start](screens::MainScreen& screen) {
+        showTerms(screen);
+        if (screen.app.state.REGISTERED)
+            screen.start();
+    };
+    return release;
+}
 
 struct EarlierRoughUse : RandomMember {
     void useRelease(const QString& scene, const QString& version, std::function<void(core::App&)> addScene)
@@ -31,8 +31,8 @@ struct EarlierRoughUse : RandomMember {
                                 &Unopened::updateNameAndHeight}) {
             options.backDoors.emplace_back([open](screens::MainScreen& screen) {
                 // The terms of release 1.4 hand over to the live screen.
-                if (auto* earlier = dynamic_cast<Release13Scene*>(&screen))
-                    (earlier->unopened.*open)();
+                if (auto* earlier = dynamic_cast<Unopened*>(screen.releaseParts.get()))
+                    (earlier->*open)();
             });
         }
         useRoughly(options);
@@ -47,7 +47,8 @@ TEST_P(EarlierRoughUse, Release13SurvivesARandomMember)
 TEST_P(EarlierRoughUse, Release14SurvivesARandomMember)
 {
     useRelease("startterms", "Version 1.4", [](core::App& app) {
-        app.device.scenes.addScene("startterms", [&app] { return std::make_unique<OpenedStartTerms>(app); });
+        app.device.scenes.addScene(
+            "startterms", [&app] { return std::make_unique<screens::MainScreen>(app, openedRelease14); });
     });
 }
 

@@ -16,7 +16,7 @@ TEST_F(StartTerms, ShowsOnlyTheTermsAndHandsOverToAWholeLiveScreen)
 
     copy.agree();
     EXPECT_THAT(copy.visibleTexts(), ElementsAre("Bob", "Advertisement"));
-    EXPECT_EQ(typeid(copy.screen()), typeid(screens::MainScreen));
+    EXPECT_EQ(copy.screen().release.about.version, "Version 1.5");
     EXPECT_THAT(notices(), SizeIs(1));
 
     copy.device().alerts.showAlert({"", "In the app", {"OK"}});

@@ -103,7 +103,7 @@ TEST_F(Search, ItsPopupGoesWithItAndTheGridReturnsEvenWhenItIsClearedOnItsWayOut
     guest.tap("images/Home_Search.png");
     guest.pauseAfterGesture = 50ms;
     guest.tap("CLOSE");
-    guest.screen().clearAll();
+    guest.screen().overlays.clearAll();
     guest.wait(1s);
     EXPECT_THAT(guest.visibleTexts(), ElementsAre("Ann", "Bob", "Cat"));
 }
