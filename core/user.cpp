@@ -44,23 +44,29 @@ MemberDirectory::MemberDirectory(App& app) : app(app), state(app.state) {}
 void MemberDirectory::getUserData()
 {
     // The backend goes by the limit in the query.
-    app.parse.send(
-        lifetime,
-        {.path = {"users"}, .query = {{"limit", QString::number(listingLimit)}}, .body = R"({"limit":20})"},
-        [this](const HttpReply& reply) { onDirectory(reply); });
+    app.parse.send(lifetime,
+                   {.path = {"users"},
+                    .query = {{"limit", QString::number(listingLimit)}},
+                    .body = R"({"limit":20})",
+                    .isListing = true},
+                   [this](const HttpReply& reply) { onDirectory(reply); });
 }
 
 void MemberDirectory::onDirectory(const HttpReply& reply)
 {
-    const QJsonObject directory = reply.json().value_or(QJsonObject());
-    if (const Value error = textField(directory, "error"))
-        return app.device.alerts.showAlert({"", *error, {"OK"}});
-    if (!directory["results"].isArray())
-        return app.device.alerts.showAlert(
-            {"Please check your internet connection and retart app.", " ", {"OK"}});
+    // Each copy of a large directory counts, so the decoded one goes before the list is built again.
+    const QByteArray text = reply.isCut ? wholeElementsOf(reply.body) : reply.body;
+    {
+        const QJsonObject directory = decodeJson(text).object();
+        if (const Value error = textField(directory, "error"))
+            return app.device.alerts.showAlert({"", *error, {"OK"}});
+        if (!directory["results"].isArray())
+            return app.device.alerts.showAlert(
+                {"Please check your internet connection and retart app.", " ", {"OK"}});
 
-    state.APPUSERDATA = UserDirectory::fromJson(directory);
-    app.stores.storeDirectory(QString::fromUtf8(reply.body));
+        app.stores.storeDirectory(text);
+        state.APPUSERDATA = UserDirectory::fromJson(directory);
+    }
     deleteCurrentUser();
     deleteBlockedUser();
     app.photo.queueDownloads();
@@ -69,7 +75,8 @@ void MemberDirectory::onDirectory(const HttpReply& reply)
 
 void MemberDirectory::listAllMembers()
 {
-    state.APPUSERDATA = UserDirectory::fromJson(decodeJson(state.origData.toUtf8()).object());
+    state.APPUSERDATA = {};
+    state.APPUSERDATA = UserDirectory::fromJson(decodeJson(state.origData).object());
 }
 
 std::optional<UserRecord> MemberDirectory::listOtherMembers()

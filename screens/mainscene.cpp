@@ -164,7 +164,7 @@ void MainScreen::refreashData()
         if (!event.response || !event.response->value("results").isArray())
             return;
 
-        app.stores.storeDirectory(QString::fromUtf8(encodeJson(*event.response)));
+        app.stores.storeDirectory(encodeJson(*event.response));
         alert.setLossAside();
         clearAll();
         release.resetData(app.user);
