@@ -1,6 +1,7 @@
 #include "core/user.h"
 
 #include "core/app.h"
+#include "core/fields.h"
 #include "core/util.h"
 
 namespace core {
@@ -25,14 +26,19 @@ bool isBlank(const UserRecord& member)
     });
 }
 
-Value joinedNames(const Value& stored, const Value& added)
+/// Adds the names that were entered to those of the record, as far as the list takes them.
+Value joinedNames(const ProfileField& list, const Value& stored, const Value& added, bool& isNameLost)
 {
     auto names = decodeNames(stored);
     if (!names || !added)
         return stored;
     for (const QString& name : decodeNames(added).value_or(QStringList())) {
-        if (!names->contains(name))
+        if (names->contains(name))
+            continue;
+        if (fitsField("profile", list.name, encodeNames(*names + QStringList{name})))
             names->append(name);
+        else
+            isNameLost = true;
     }
     return encodeNames(*names);
 }
@@ -121,9 +127,12 @@ void MemberDirectory::deleteBlockedUser()
     state.APPUSERDATA.hiddenBySearch.removeIf(isOutOfView);
 }
 
-void MemberDirectory::onLateOwnRecord(const Lifetime& owner, Callback listener)
+void MemberDirectory::onLateOwnRecord(const Lifetime& owner, std::function<void(bool isNameLost)> listener)
 {
-    lateOwnRecordListener = owner.guard(std::move(listener));
+    lateOwnRecordListener = [owner = owner.watch(), listener = std::move(listener)](bool isNameLost) {
+        if (owner.isAlive())
+            listener(isNameLost);
+    };
 }
 
 void MemberDirectory::readOwnRecord()
@@ -142,11 +151,12 @@ void MemberDirectory::readOwnRecord()
 
 void MemberDirectory::mergeOwnRecord(UserRecord record)
 {
+    bool isNameLost = false;
     for (const ProfileField& field : profileFields()) {
         Value& value = record.*field.inRecord;
         const Value& entered = state.*field.global;
         if (field.kind == ProfileField::NameList)
-            value = joinedNames(value, entered);
+            value = joinedNames(field, value, entered, isNameLost);
         else if (entered)
             value = entered;
     }
@@ -156,7 +166,7 @@ void MemberDirectory::mergeOwnRecord(UserRecord record)
     state.isOwnRecordKnown = true;
     deleteBlockedUser();
     if (lateOwnRecordListener)
-        lateOwnRecordListener();
+        lateOwnRecordListener(isNameLost);
 }
 
 void MemberDirectory::checkUser() const

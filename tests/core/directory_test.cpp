@@ -108,6 +108,23 @@ TEST_F(Directory, NoNameListIsSentUntilTheOwnRecordIsKnownAndNoneIsLost)
     EXPECT_THAT(ann.visibleTexts(), ElementsAre("Cat", "Advertisement"));
 }
 
+TEST_F(Directory, ANameEnteredBeforeTheOwnRecordCameStaysOutOfAListThatItWouldOverfill)
+{
+    services.every("GET", "/1/users/").drop();
+    addMember("ann", {{"liked", fullList()}});
+    addMember("cat");
+    answerDirectory({record("cat")});
+    auto ann = launchAs("ann");
+    ann.tap("Cat");
+    ann.tap("images/Profile_Favourites.png");
+    ann.agree();
+
+    services.clearFaults();
+    ann.wait(10s);
+    EXPECT_TRUE(ann.sees("This list is full, so the change was not saved."));
+    EXPECT_EQ(record("ann")["liked"], fullList());
+}
+
 TEST_F(Directory, ANameListThatIsStillHeldBackAtLogOutIsSaidToBeLost)
 {
     services.every("GET", "/1/users/").drop();
@@ -151,6 +168,14 @@ TEST_F(Directory, TheDebugListingNamesBlankProfiles)
     copy.app().user.checkUser();
 
     EXPECT_THAT(copy.console.filter("Blank"), ElementsAre(" Blank Profile user = new   Updated at: today"));
+}
+
+TEST(ProfileFields, AreThoseOfTheBackendsProfileTableButTheDeviceTheMailboxAndTheOldName)
+{
+    QStringList names = {"deviceID", "mailID", "name"};
+    for (const core::ProfileField& field : core::profileFields())
+        names << field.name;
+    EXPECT_THAT(names, UnorderedElementsAreArray(core::fieldTable("profile").keys()));
 }
 
 struct AnyBackendDirectory : Directory {};
