@@ -68,10 +68,10 @@ void Stores::storeProfile(const UserRecord& record)
     appdata.save();
 }
 
-void Stores::storeDirectory(const QString& text)
+void Stores::storeDirectory(const QByteArray& text)
 {
     state.origData = text;
-    origdata.store("ORIGDATA", text);
+    origdata.store("ORIGDATA", QString::fromUtf8(text));
     origdata.save();
 }
 

@@ -21,7 +21,7 @@ public:
     void storeProfile(const UserRecord& record);
 
     /// Keeps the JSON text of a directory.
-    void storeDirectory(const QString& text);
+    void storeDirectory(const QByteArray& text);
 
 private:
     void set(Global global, const Value& value);

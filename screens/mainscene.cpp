@@ -56,7 +56,9 @@ void MainScreen::start()
     channels.announce();
 
     if (account.checkLoginStatus()) {
-        app.user.onLateOwnRecord(lifetime_, [this] {
+        app.user.onLateOwnRecord(lifetime_, [this](bool isNameLost) {
+            if (isNameLost)
+                onProfileLost(Loss::NameInFullList);
             profile.sendHeldBackLists();
             grid.buildGrid();
         });
@@ -93,10 +95,12 @@ void MainScreen::onAccountChanged()
     sideMenu.refresh();
 }
 
-void MainScreen::onProfileLost(bool needsLogIn)
+void MainScreen::onProfileLost(Loss loss)
 {
-    alert.reportLoss(needsLogIn ? "Your profile could not be saved. Please log out and log in again."
-                                : "Your profile could not be saved.");
+    alert.reportLoss(loss == Loss::ProfileUntilLogIn
+                         ? "Your profile could not be saved. Please log out and log in again."
+                     : loss == Loss::Profile ? "Your profile could not be saved."
+                                             : "This list is full, so the change was not saved.");
 }
 
 void MainScreen::refreashData()
@@ -105,7 +109,7 @@ void MainScreen::refreashData()
         if (!event.response || !event.response->value("results").isArray())
             return;
 
-        app.stores.storeDirectory(QString::fromUtf8(encodeJson(*event.response)));
+        app.stores.storeDirectory(encodeJson(*event.response));
         alert.setLossAside();
         overlays.clearAll();
         release.resetData(app.user);

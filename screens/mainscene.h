@@ -70,7 +70,7 @@ public:
     core::Value viewedUsername;
     Channels channels{app};
     AcceptedList acceptedList;
-    OwnProfile profile{app, release.damagedList, [this](bool needsLogIn) { onProfileLost(needsLogIn); }};
+    OwnProfile profile{app, release.damagedList, [this](Loss loss) { onProfileLost(loss); }};
     Mailbox mailbox{app, channels, [this] { refreshUnreadBadge(); }};
     Account account{app, channels, {profile, mailbox, acceptedList}, release.accounts.rules, [this] {
                         onAccountChanged();
@@ -100,7 +100,7 @@ private:
     void readAdHeight();
     void dispatchNotice(const ChannelNotice& notice);
     void refreshUnreadBadge();
-    void onProfileLost(bool needsLogIn);
+    void onProfileLost(Loss loss);
     void onAccountChanged();
 
     double adHeight_ = 0;

@@ -16,6 +16,22 @@ struct Release13 : ReleaseTest {
     }
 };
 
+TEST_F(Release13, TakesNoNameThatNoMemberCanHaveNorOneThatAFullListHasNoRoomFor)
+{
+    addMember("ann", {{"accepted", fullList()}});
+    addMember("bob");
+
+    auto ann = launchAs("ann", on("release13"));
+    publishNotice("INVITE:ann@gym.test:" + QString(4000, QChar(1)));
+    ann.agree();
+    EXPECT_FALSE(ann.sees("This list is full, so the change was not saved."));
+    publishNotice("INVITE:ann@gym.test:bob@gym.test");
+    ann.agree();
+    EXPECT_TRUE(ann.sees("This list is full, so the change was not saved."));
+    EXPECT_EQ(record("ann")["accepted"], fullList());
+    EXPECT_THAT(profileUpdates(), IsEmpty());
+}
+
 TEST_F(Release13, ANewMemberMeetsOneOnTheLiveRelease)
 {
     addMember("bob", {{"height", "180"}});

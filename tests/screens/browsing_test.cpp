@@ -199,6 +199,44 @@ TEST_F(Profile, ASlowUpdateDoesNotUndoALaterOne)
     EXPECT_EQ(record("ann")["liked"], names({"bob", "cat"}));
 }
 
+TEST_F(Profile, AFullListTakesNoFurtherNameAndSaysSo)
+{
+    const QString full = fullList();
+    const QStringList lists = {"liked", "invited", "deleteuser", "accepted"};
+    QJsonObject fields;
+    for (const QString& list : lists)
+        fields[list] = full;
+    auto ann = viewBob(fields);
+
+    const auto onBob = [&](const char* button) {
+        return [&ann, button] {
+            ann.tap("Bob");
+            ann.tap(button);
+            ann.agree();
+        };
+    };
+    const std::function<void()> addBob[] = {
+        onBob("images/Profile_Favourites.png"), onBob("images/Profile_InviteToWorkout.png"),
+        onBob("images/Profile_Trash.png"),
+        [&] { publishNotice("INVITE:ann@gym.test:bob@gym.test"), ann.agree(); }};
+    for (int index = 0; index < 4; ++index) {
+        SCOPED_TRACE(lists[index].toStdString());
+        addBob[index]();
+        EXPECT_TRUE(ann.sees("This list is full, so the change was not saved."));
+        ann.agree();
+        if (ann.sees("images/Home_Back.png"))
+            ann.tap("images/Home_Back.png");
+    }
+    EXPECT_TRUE(ann.sees("Bob"));
+
+    ann.openEditor();
+    ann.scrollTo("Submit");
+    ann.tap("Submit");
+    for (const QString& list : lists)
+        EXPECT_EQ(record("ann")[list], full) << list.toStdString();
+    EXPECT_FALSE(ann.sees("Your profile could not be saved."));
+}
+
 TEST_F(Profile, ANameListThatDoesNotDecodeIsLeftAlone)
 {
     auto ann = viewBob({{"liked", "{broken"}});

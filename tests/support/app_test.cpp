@@ -1,5 +1,7 @@
 #include "tests/support/app_test.h"
 
+#include "core/fields.h"
+
 #include <QJsonDocument>
 
 namespace tests {
@@ -9,6 +11,15 @@ QString names(const QStringList& members)
     QStringList usernames;
     std::ranges::transform(members, std::back_inserter(usernames), username);
     return QJsonDocument(QJsonArray::fromStringList(usernames)).toJson(QJsonDocument::Compact);
+}
+
+QString fullList()
+{
+    QStringList names;
+    while (core::fitsField("profile", "liked", core::encodeNames(names)))
+        names << username(QString("%1").arg(names.size(), 3, 10, QChar('0')));
+    names.removeLast();
+    return core::encodeNames(names);
 }
 
 QString AppTest::photoUrl()

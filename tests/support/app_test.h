@@ -10,6 +10,10 @@ namespace tests {
 /// The JSON text of a name list of a test's members.
 QString names(const QStringList& members);
 
+/// A name list as full as a list of the own profile may be, of usernames as long as that of a member with a
+/// name of three letters.
+QString fullList();
+
 /// The fixture of the tests that use the whole app, on services that start empty.
 class AppTest : public testing::Test {
 protected:
