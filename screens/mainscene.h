@@ -72,9 +72,12 @@ public:
     AcceptedList acceptedList;
     OwnProfile profile{app, release.damagedList, [this](Loss loss) { onProfileLost(loss); }};
     Mailbox mailbox{app, channels, [this] { refreshUnreadBadge(); }};
-    Account account{app, channels, {profile, mailbox, acceptedList}, release.accounts.rules, [this] {
-                        onAccountChanged();
-                    }};
+    Account account{app,
+                    channels,
+                    {profile, mailbox, acceptedList},
+                    release.accounts.rules,
+                    [this] { onAccountChanged(); },
+                    [this] { alert.reportLoss("This device could not store the change of account."); }};
 
     PhotoGrid grid{*this};
     TopBar topBar{*this};

@@ -1,5 +1,6 @@
 #include "releases/search_bounds.h"
 #include "tests/releases/release_test.h"
+#include "tests/support/full_disk.h"
 
 using namespace platform;
 using namespace testing;
@@ -354,6 +355,20 @@ TEST_F(Release13, TheRequestsThatNothingMakesWork)
     act(ann, [&](auto&) { unopened(ann).detailedHistory("my_channel", 1, false); });
     EXPECT_EQ(unopened(ann).history,
               (QJsonArray{QJsonObject{{"msgtext", "INVITE:ann@gym.test:bob@gym.test"}}}));
+}
+
+TEST_F(Release13, ALogInAsAnotherThatCannotBeStoredBringsNeitherAccountBack)
+{
+    addMember("ann");
+    addMember("cat");
+    expectNoAccountAtNextStart(on("release13", {.loggedInAs = "ann"}), [&](AppDriver& ann) {
+        answerLogInAhead("cat");
+        const FullDisk full;
+        ann.logIn("cat");
+        EXPECT_TRUE(ann.sees("This device could not store the change of account."));
+        ann.agree();
+        EXPECT_EQ(ann.state().INPUTOBJECTID, idOf("cat"));
+    });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "services/samples/portrait.h"
 #include "services/samples/sample_members.h"
 #include "tests/support/app_test.h"
+#include "tests/support/full_disk.h"
 
 using namespace platform;
 using namespace testing;
@@ -127,6 +128,19 @@ TEST_P(Layout, NoTextIsCutOffOrRunsIntoAnother)
     ann.type("Are you there yet? I have just taken the last squat rack.\nHurry up!\n");
     ann.wait(2s);
     check(ann, "live-chat");
+}
+
+TEST_P(Layout, TheChangeOfAccountThatWasNotStoredIsToldInFull)
+{
+    addMember("ann");
+    auto ann = launch({.device = GetParam()});
+    answerLogInAhead("ann");
+    {
+        const FullDisk full;
+        ann.logIn("ann");
+    }
+    ann.saveScreenshot(pictureName("account-not-stored"));
+    EXPECT_TRUE(textFits(ann.styleOf("This device could not store the change of account.")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, Layout, Values("iphone", "iphone-small", "ipad", "android:1080x1920"),

@@ -211,6 +211,28 @@ TEST_F(Mail, AMessageBeingWrittenComesBackUntilItIsSentOrClosed)
     }
 }
 
+TEST_F(Mail, WhatFailedBeforeTheLogOutIsNotOfferedToTheNextAccount)
+{
+    addMember("dan", {{"accepted", names({"ann", "cat"})}});
+    auto copy = launchAs("ann");
+    const auto writeToDan = [&] {
+        copy.tap("Dan");
+        copy.tap("images/Chat.png");
+        copy.agree();
+    };
+    writeToDan();
+    copy.type("Only for Ann to see");
+    services.next("POST", "/1/classes/").fail(500);
+    copy.tap("SEND");
+    ASSERT_TRUE(copy.sees("Your message could not be sent."));
+    copy.agree();
+    copy.logOut();
+    copy.logIn("cat");
+
+    writeToDan();
+    EXPECT_EQ(copy.device().keyboard.focus()->text(), "");
+}
+
 TEST_F(Mail, WhatWasNotSentIsNotOfferedToTheNextAccount)
 {
     addMember("dan", {{"accepted", names({"ann", "cat"})}});

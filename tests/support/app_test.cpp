@@ -48,6 +48,32 @@ AppDriver AppTest::launchAs(const QString& name, Launch options)
     return launch(options);
 }
 
+void AppTest::expectNoAccountAtNextStart(const Launch& options, const std::function<void(AppDriver&)>& use)
+{
+    for (const bool keyringAnswers : {true, false}) {
+        SCOPED_TRACE(keyringAnswers ? "in the keyring" : "in the owner-only file");
+        host.keyring.answers = keyringAnswers;
+        Launch next = options;
+        {
+            auto copy = launch(options);
+            next.folder = copy.folder();
+            use(copy);
+        }
+        const auto again = launch(next);
+        EXPECT_FALSE(again.state().isLoggedIn());
+        EXPECT_FALSE(again.state().INPUTNICKNAME);
+        EXPECT_FALSE(again.state().INPUTTOKEN);
+    }
+}
+
+void AppTest::answerLogInAhead(const QString& name)
+{
+    const QJsonObject reply{{"objectId", idOf(name)},
+                            {"username", username(name)},
+                            {"sessionToken", services.sessionToken(username(name), password)}};
+    services.next("GET", "/1/login").answer(QJsonDocument(reply).toJson());
+}
+
 void AppTest::publishNotice(const QString& text)
 {
     services.publish("my_channel", QJsonObject{{"msgtext", text}});

@@ -34,6 +34,14 @@ protected:
     AppDriver launch(const Launch& options = {}) { return AppDriver(host, options); }
     AppDriver launchAs(const QString& name, Launch options = {});
 
+    /// Starts a copy, once with its token in the keyring and once with it in the owner-only file, lets `use`
+    /// have it, and expects the next start of the copy to restore no account.
+    void expectNoAccountAtNextStart(const Launch& options, const std::function<void(AppDriver&)>& use);
+
+    /// Answers the next log-in as a member with a session that the backend makes now, so that the backend
+    /// can answer it even once the disk is full.
+    void answerLogInAhead(const QString& name);
+
     /// Publishes a text on the public channel as a stranger would, and lets the copies act on it.
     void publishNotice(const QString& text);
     QStringList notices() const { return services.published("my_channel"); }
