@@ -14,7 +14,6 @@ namespace {
 // More than any screen shows on one line at any size; the rest of a longer text is never looked at.
 constexpr qsizetype longestLine = 2000;
 constexpr qsizetype firstTriedCost = 200;
-constexpr qsizetype mostEmoji = 250;
 constexpr double endlessWidth = 1e6;
 constexpr double embossDepthPerSize = 0.05;
 

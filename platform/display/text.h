@@ -19,8 +19,8 @@ struct Emboss {
 };
 
 struct TextOptions {
-    /// Always plain text, never markup. It ends after 250 emoji (those that the emoji font draws), and as a
-    /// single line after 2000 characters.
+    /// Always plain text, never markup. It ends after `mostEmoji` emoji, and as a single line after 2000
+    /// characters.
     QString text;
     double fontSize = 0;
     QFont::Weight weight = QFont::Normal;
@@ -34,6 +34,10 @@ struct TextOptions {
     std::optional<double> maxHeight;
     std::optional<Emboss> emboss;
 };
+
+/// Of a text that is not a page, what is shown ends after so many emoji: each costs as much as hundreds of
+/// letters, and a text may be laid out a few times over before it is drawn.
+constexpr qsizetype mostEmoji = 100;
 
 /// Finds the characters that the colour emoji font draws in place of the text font. Qt decodes the picture of
 /// such a glyph each time it measures or draws one, which makes it a thousand times as costly as a letter.

@@ -26,8 +26,6 @@ constexpr Duration restTime = 80ms;
 // In characters. Wrapping a paragraph costs the square of its length when it has no spaces.
 constexpr int longestParagraph = 2000;
 constexpr int revealedAtOnce = 5000;
-// An emoji costs as much as hundreds of letters to lay out and to draw.
-constexpr int mostEmojiAtOnce = 250;
 
 void splitLongParagraphs(QTextDocument& page)
 {
@@ -35,7 +33,7 @@ void splitLongParagraphs(QTextDocument& page)
     QTextCursor cursor(&page);
     for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();
-        const auto longest = static_cast<int>(counter.span(text, mostEmojiAtOnce).length);
+        const auto longest = static_cast<int>(counter.span(text, mostEmoji).length);
         if (text.size() <= longestParagraph && longest == text.size())
             continue;
 
@@ -109,7 +107,7 @@ private:
         for (QTextBlock block = page.findBlock(from); block.isValid() && block.position() < end;
              block = block.next()) {
             emoji += counter.span(block.text()).emoji;
-            if (emoji > mostEmojiAtOnce && block.position() > from)
+            if (emoji > mostEmoji && block.position() > from)
                 break;
             block.setVisible(true);
             page.markContentsDirty(block.position(), block.length());

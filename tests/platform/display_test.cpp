@@ -274,9 +274,16 @@ TEST_F(Display, ATextEndsAtItsLastAffordableEmojiWhateverItsKind)
     const struct {
         QString unit;
         qsizetype emoji;
-    } cases[] = {{"\u3030", 250},     {"\u2194", 250},       {"\u2934", 250}, {"\u2139", 250},
-                 {"😀", 250},          {"\u2764\uFE0F", 250}, {"w", 0},        {"a\u0301\u0302", 0},
-                 {"\u0001\u200B", 0}, {"\u05D0", 0}};
+    } cases[] = {{"\u3030", mostEmoji},
+                 {"\u2194", mostEmoji},
+                 {"\u2934", mostEmoji},
+                 {"\u2139", mostEmoji},
+                 {"😀", mostEmoji},
+                 {"\u2764\uFE0F", mostEmoji},
+                 {"w", 0},
+                 {"a\u0301\u0302", 0},
+                 {"\u0001\u200B", 0},
+                 {"\u05D0", 0}};
     for (const auto& [unit, emoji] : cases) {
         const TextWork before = textWork();
         root.add<Text>(TextOptions{.text = unit.repeated(5000), .fontSize = 20, .width = 300});

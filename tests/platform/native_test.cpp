@@ -148,13 +148,20 @@ TEST_F(Native, AHugePageCanBeReadToItsEndAndIsLaidOutAStretchAtATime)
         auto& page = addPage(text + R"(<p style="background: red">End<br><br></p>)");
         const auto emojiLaidOut = [&] { return EmojiCounter().span(page.laidOutText()).emoji; };
         EXPECT_EQ(page.text().remove('\n').trimmed(), text + "End");
-        EXPECT_LE(emojiLaidOut(), 250);
+        EXPECT_LE(emojiLaidOut(), mostEmoji);
 
         for (int offset = -1; std::exchange(offset, page.scrollOffset()) != page.scrollOffset();) {
-            const qsizetype before = emojiLaidOut();
-            phone.drag({300, 390}, {0, -4000}, 100ms);
-            // However far the finger goes, each frame lays out one stretch at most.
-            EXPECT_LE(emojiLaidOut() - before, 250 * (100ms / EventLoop::frameInterval + 2));
+            phone.press({300, 390});
+            for (double y = 350; y >= 0; y -= 50) {
+                // However far the finger goes, a frame lays out a stretch for it and one that follows.
+                const qsizetype before = emojiLaidOut();
+                phone.moveTo({300, y});
+                phone.wait(EventLoop::frameInterval);
+                EXPECT_LE(emojiLaidOut() - before, 2 * mostEmoji);
+            }
+            // At rest, so that it does not glide.
+            phone.wait(200ms);
+            phone.release();
         }
         EXPECT_EQ(phone.screenshot().pixelColor(400, 340), Qt::red);
         page.removeSelf();

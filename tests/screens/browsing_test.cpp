@@ -177,7 +177,7 @@ TEST_F(Profile, AnAboutMeAtTheLimitCostsNoMoreThanTheEmojiItShows)
         copy.tap("M" + QString::number(member));
         // The shrinking text takes a handful of tries, each of them costing at most what is shown.
         EXPECT_LE(textWork().layouts - before.layouts, 40) << units[member].toStdString();
-        EXPECT_LE(textWork().emoji - before.emoji, 8 * 250) << units[member].toStdString();
+        EXPECT_LE(textWork().emoji - before.emoji, 8 * mostEmoji) << units[member].toStdString();
         copy.tap("images/Home_Back.png");
     }
 }
