@@ -225,6 +225,7 @@ TEST_P(Differences, AMessageRowDrawsItsTextAtTheSizeThatFitsFourIconsAndKeepsBot
     auto ann = launchAs("ann", on(scenes.at(GetParam())));
     act(ann, [](MainScreen& screen) { screen.mailbox.queryMailBox(); });
     act(ann, [](MainScreen& screen) { screen.messages.openMessages(); });
+    ann.saveScreenshot(QString("%1-message-row").arg(scenes.at(GetParam())));
 
     // At each step of 2 % from the medium font, until the text is no taller than four icons.
     TextOptions style = ann.styleOf(text);
