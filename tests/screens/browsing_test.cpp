@@ -163,6 +163,25 @@ TEST_F(Profile, LongTextsShrinkInStepsAndHugeOnesKeepTheirPlace)
     EXPECT_LE(copy.boundsOf(huge + 'z').right(), 320);
 }
 
+TEST_F(Profile, AnAboutMeAtTheLimitCostsNoMoreThanTheEmojiItShows)
+{
+    const QStringList units{"\u3030", "\u2194", "\u2139", "😀", "w", "a\u0301"};
+    for (const QString& unit : units) {
+        const QString about = screens::firstBytes(unit.repeated(20'000), 20'000);
+        addMember("m" + QString::number(units.indexOf(unit)), {{"about", about}});
+    }
+    auto copy = launch();
+
+    for (qsizetype member = 0; member < units.size(); ++member) {
+        const TextWork before = textWork();
+        copy.tap("M" + QString::number(member));
+        // The shrinking text takes a handful of tries, each of them costing at most what is shown.
+        EXPECT_LE(textWork().layouts - before.layouts, 40) << units[member].toStdString();
+        EXPECT_LE(textWork().emoji - before.emoji, 8 * mostEmoji) << units[member].toStdString();
+        copy.tap("images/Home_Back.png");
+    }
+}
+
 TEST_F(Profile, AFavouriteOrInvitationIsStoredOnceAndOnlyAfterYes)
 {
     auto ann = viewBob({{"liked", names({"cat"})}});

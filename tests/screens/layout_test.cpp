@@ -70,7 +70,8 @@ TEST_P(Layout, NoTextIsCutOffOrRunsIntoAnother)
     addSample(sampleMembers + 1, "ann", {{"liked", names({"sample1", "sample2", "bob"})}});
     addSample(sampleMembers, "bob", {{"displayname", "Bob"}, {"age", "29"}, {"accepted", names({"ann"})}});
     addMail("bob", "ann",
-            "Leg day on Thursday? I am at the gym from six and could use a spotter for my squats.");
+            "Leg day on Thursday? I am at the gym from six and could use a spotter for my squats. Bring "
+            "chalk and water, and we finish with rows.");
     addMail("sample2", "ann", "Thanks for today! 💪");
 
     auto ann = launch({.device = GetParam(), .termsAccepted = false, .waitsForScene = false});
