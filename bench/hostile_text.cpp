@@ -12,6 +12,7 @@
 #include "screens/kit/sizes.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
@@ -150,17 +151,22 @@ double receiveChatLines(TextRun& run, const QString& line)
     });
 }
 
-/// A key typed at the end of a full box of the compose screen, measured apart from making the box.
+/// A key typed at the end of the compose screen's box, after the member pasted the text into it; measured
+/// apart from making and filling the box.
 double typeIntoFullBox(TextRun& run, const QString& text)
 {
     const screens::Sizes& sizes = run.size();
     double keyMs = 0;
     run.step([&](Group& root) {
-        auto& box = root.add<TextInput>(run.host().keyboard,
-                                        TextInputOptions{.size = {0.9 * sizes.menuwidth, 2 * sizes.iconSize},
-                                                         .text = text,
-                                                         .isMultiline = true});
+        auto& box = root.add<TextInput>(
+            run.host().keyboard,
+            TextInputOptions{.size = {0.9 * sizes.menuwidth, 2 * sizes.iconSize}, .isMultiline = true});
         run.host().keyboard.setFocus(box);
+        QInputMethodEvent pasted;
+        pasted.setCommitString(text);
+        QApplication::sendEvent(&run.view(), &pasted);
+        if (box.text().isEmpty())
+            throw std::runtime_error("the pasted text did not reach the box");
         run.view().viewport()->repaint();
         QApplication::processEvents();
 

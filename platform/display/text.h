@@ -35,8 +35,8 @@ struct TextOptions {
     std::optional<Emboss> emboss;
 };
 
-/// Of a text that is not a page, what is shown ends after so many emoji: each costs as much as hundreds of
-/// letters, and a text may be laid out a few times over before it is drawn.
+/// Of a text that is not a page, what is shown ends after so many emoji, and a text input takes no more: each
+/// costs as much as hundreds of letters, and a text may be laid out a few times over before it is drawn.
 constexpr qsizetype mostEmoji = 100;
 
 /// Finds the characters that the colour emoji font draws in place of the text font. Qt decodes the picture of

@@ -16,6 +16,19 @@ namespace {
 constexpr double lettersAcrossScreen = 20;
 constexpr double largestDefaultFont = 60;
 constexpr double largestFontPerHeight = 0.6;
+/// Breaking the lines of a word that has no room on one, Qt looks for its end again for each line.
+constexpr qsizetype longestWordWrappedAtItsEnd = 500;
+
+bool hasWordLongerThan(QStringView text, qsizetype most)
+{
+    qsizetype run = 0;
+    for (const QChar character : text) {
+        run = character.isSpace() ? 0 : run + 1;
+        if (run > most)
+            return true;
+    }
+    return false;
+}
 
 /// Takes the tab key from a widget.
 class TabFilter : public QObject {
@@ -109,8 +122,10 @@ TextInput::TextInput(Stage& stage, Keyboard& keyboard, TextInputOptions options)
     setText(options.text);
 
     const auto edited = lifetime().guard([this] {
-        if (!isSettingText)
-            notify(InputPhase::Editing);
+        if (isSettingText)
+            return;
+        keepAffordable();
+        notify(InputPhase::Editing);
     });
     if (auto* field = qobject_cast<QLineEdit*>(&widget())) {
         QObject::connect(field, &QLineEdit::textEdited, field, [edited] { edited(); });
@@ -145,7 +160,55 @@ void TextInput::setText(const QString& text)
         box.setPlainText(text);
         box.moveCursor(QTextCursor::End);
     }
+    earlierText = text;
+    chooseWrapping();
     isSettingText = false;
+}
+
+void TextInput::keepAffordable()
+{
+    QString now = text();
+    const EmojiCounter counter;
+    if (counter.span(now).emoji > mostEmoji) {
+        // The edit lies between what it left of the earlier text at either end.
+        const qsizetype most = std::min(now.size(), earlierText.size());
+        qsizetype before = 0;
+        while (before < most && now[before] == earlierText[before])
+            ++before;
+        qsizetype after = 0;
+        while (after < most - before &&
+               now[now.size() - 1 - after] == earlierText[earlierText.size() - 1 - after])
+            ++after;
+        const QStringView kept[] = {QStringView(now).first(before), QStringView(now).last(after)};
+        const qsizetype room =
+            std::max<qsizetype>(0, mostEmoji - counter.span(kept[0]).emoji - counter.span(kept[1]).emoji);
+        const QStringView added = QStringView(now).sliced(before, now.size() - before - after);
+        const qsizetype taken = counter.span(added, room).length;
+
+        now = QString().append(kept[0]).append(added.first(taken)).append(kept[1]);
+        setText(now);
+        if (auto* field = qobject_cast<QLineEdit*>(&widget())) {
+            field->setCursorPosition(int(before + taken));
+        } else {
+            auto& box = static_cast<QPlainTextEdit&>(widget());
+            QTextCursor cursor = box.textCursor();
+            cursor.setPosition(int(before + taken));
+            box.setTextCursor(cursor);
+        }
+    }
+    earlierText = now;
+    chooseWrapping();
+}
+
+void TextInput::chooseWrapping()
+{
+    if (auto* box = qobject_cast<QPlainTextEdit*>(&widget())) {
+        const auto mode = hasWordLongerThan(earlierText, longestWordWrappedAtItsEnd)
+                              ? QTextOption::WrapAnywhere
+                              : QTextOption::WrapAtWordBoundaryOrAnywhere;
+        if (box->wordWrapMode() != mode)
+            box->setWordWrapMode(mode);
+    }
 }
 
 QString TextInput::shownText() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/text.h"
 #include "platform/native/device_facts.h"
 #include "platform/native/native_object.h"
 
@@ -44,7 +45,10 @@ struct TextInputOptions {
     std::function<void(InputPhase, TextInput&)> listener;
 };
 
-/// A text field or a text box. It takes the keyboard focus when it is touched.
+/// A text field or a text box. It takes the keyboard focus when it is touched. Qt lays out all of its text
+/// again at every key, so what the member types or pastes is kept to what that can afford: at most
+/// `mostEmoji` emoji, as many as a text shows, and in a box a word longer than a line's search can afford
+/// wraps anywhere.
 class TextInput : public NativeObject {
 public:
     TextInput(Stage& stage, Keyboard& keyboard, TextInputOptions options);
@@ -60,9 +64,15 @@ private:
 
     void paint(QPainter& painter) override;
     void notify(InputPhase phase);
+    /// Takes back what an edit put in beyond the emoji that the input can afford, and chooses how a box
+    /// wraps.
+    void keepAffordable();
+    void chooseWrapping();
 
     std::function<void(InputPhase, TextInput&)> listener;
     bool isSettingText = false;
+    /// The text before the latest edit.
+    QString earlierText;
 };
 
 } // namespace platform

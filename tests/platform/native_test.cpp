@@ -111,6 +111,30 @@ TEST_F(Native, AFieldTakesSelectionPasteInputMethodsAndTheTabKey)
     EXPECT_THAT(phone.visibleTexts(), Not(Contains("hush")));
 }
 
+TEST_F(Native, AnInputTakesOnlyTheEmojiThatItCanAffordToLayOutAtEveryKey)
+{
+    const QString wave = QString(QChar(0x3030));
+    for (const bool isMultiline : {false, true}) {
+        events.clear();
+        const QString name = isMultiline ? "box" : "field";
+        const double y = isMultiline ? 200 : 0;
+        auto& input =
+            addInput(name, y, {.text = wave.repeated(mostEmoji - 10) + "ab", .isMultiline = isMultiline});
+        phone.tap(QPointF(50, y + 50));
+        phone.pressKey(Qt::Key_End);
+        phone.pressKey(Qt::Key_Left);
+        phone.pressKey(Qt::Key_Left);
+        phone.paste(wave.repeated(20) + "cd");
+        phone.type("e");
+        phone.type(wave + "f");
+
+        // What the paste had room for, in its place, and the letters typed after it.
+        EXPECT_EQ(input.text(), wave.repeated(mostEmoji) + "efab") << qPrintable(name);
+        EXPECT_EQ(events.last(), name + " editing " + input.text());
+        input.removeSelf();
+    }
+}
+
 TEST_F(Native, ACoveredFieldCannotBeTouchedAndAFieldMayRemoveItself)
 {
     addInput("field", 0);
