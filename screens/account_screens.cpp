@@ -16,6 +16,13 @@ constexpr double androidHeightExtra = 10;
 
 } // namespace
 
+bool AccountScreens::requireLogin()
+{
+    if (!screen.account.checkLoginStatus())
+        promptLogin();
+    return screen.account.checkLoginStatus();
+}
+
 void AccountScreens::promptLogin()
 {
     if (release.accounts.promptClosesProfileView)
@@ -156,7 +163,7 @@ void AccountScreens::onLoginComplete(const AccountReply& reply)
     }
 
     const auto loginDone = [this] {
-        app.device.loop.after(screen.lifetime(), settleTime, [this] { screen.refreashData(); });
+        app.device.loop.after(screen.lifetime(), settleTime, [this] { screen.directory.refreashData(); });
     };
     screen.alert.tell(
         "", reply.outcome == AccountReply::Accepted ? "You have logged into Quorvane!" : reply.error,

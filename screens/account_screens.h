@@ -12,6 +12,9 @@ public:
     using Overlay::Overlay;
 
     void promptLogin();
+
+    /// True when a member is logged in; otherwise it opens the log-in prompt.
+    bool requireLogin();
     void handlepromptLoginCancelEvent() { slideOut(promptLoginGroup); }
 
     void startLogin();

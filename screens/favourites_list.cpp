@@ -26,7 +26,7 @@ void drawMemberRow(const MainScreen& screen, RowView& row)
 
 void FavouritesList::openFavourites()
 {
-    if (screen.terms.isShown() || !screen.requireLogin())
+    if (screen.terms.isShown() || !screen.accountScreens.requireLogin())
         return;
 
     favouritesList = core::decodeNames(state.INPUTLIKED).value_or(QStringList());

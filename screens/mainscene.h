@@ -4,13 +4,16 @@
 #include "screens/account_screens.h"
 #include "screens/alert_overlay.h"
 #include "screens/chat_screen.h"
+#include "screens/directory_refresh.h"
 #include "screens/favourites_list.h"
 #include "screens/flag_screen.h"
 #include "screens/kit/overlay_stack.h"
 #include "screens/kit/rows.h"
 #include "screens/messages_list.h"
+#include "screens/notices.h"
 #include "screens/photo_grid.h"
 #include "screens/photo_source_popup.h"
+#include "screens/popups.h"
 #include "screens/profile_editor.h"
 #include "screens/profile_view.h"
 #include "screens/release.h"
@@ -24,8 +27,8 @@
 namespace screens {
 
 /// The scene "mainscene": the top bar, the grid and every overlay above them, as the release describes them.
-/// It owns its parts, the stack they open in and the logic they share, and acts on the notices of other
-/// copies. While it lives, every alert is its own overlay and every unhandled error is printed and swallowed.
+/// It owns its parts, the stack they open in and the logic they share. While it lives, every alert is its own
+/// overlay and every unhandled error is printed and swallowed.
 class MainScreen : public platform::Scene {
 public:
     explicit MainScreen(core::App& app, Release (*describe)(const Sizes&) = liveRelease);
@@ -40,24 +43,11 @@ public:
     platform::Group& localGroup() const { return *group(); }
     const platform::Lifetime& lifetime() const { return lifetime_; }
 
-    /// Closes the popups of the editor and the search filter.
-    void closePopups();
-
-    /// True when a member is logged in; otherwise it opens the log-in prompt.
-    bool requireLogin();
-    void handleLogoutEvent();
-
-    /// Fetches the directory again and, if that succeeds, clears the screen and rebuilds the grid.
-    void refreashData();
-
     /// Shows the banner, where the release and the settings have one.
     void showBanner();
 
     /// The room that layouts leave for the banner.
     double adHeight() const { return adHeight_; }
-
-    /// Fills a panel's body with a form list, which takes no taps while a popup is open.
-    FormList& addFormList(Panel& panel, FormStyle style, std::vector<FormRow> rows);
 
     core::App& app;
     const Sizes sizes;
@@ -75,6 +65,7 @@ public:
     Account account{app, channels, {profile, mailbox, acceptedList}, release.accounts.rules, [this] {
                         onAccountChanged();
                     }};
+    Popups popups{app, sizes, textPopup, photoSource};
 
     PhotoGrid grid{*this};
     TopBar topBar{*this};
@@ -93,19 +84,19 @@ public:
     PhotoSourcePopup photoSource{*this};
     WebPopup webPopup{*this};
     AlertOverlay alert{*this};
+
+    DirectoryRefresh directory{app, release, {alert, overlays, acceptedList, grid, profileView}};
+    Notices notices{app.state, {alert, chat, profileView, acceptedList, mailbox}};
     /// What the release adds.
     const std::unique_ptr<ReleaseParts> releaseParts = release.parts ? release.parts(*this) : nullptr;
 
 private:
     void readAdHeight();
-    void dispatchNotice(const ChannelNotice& notice);
     void refreshUnreadBadge();
     void onProfileLost(bool needsLogIn);
     void onAccountChanged();
 
     double adHeight_ = 0;
-    /// Only the latest refresh counts.
-    platform::Lifetime refresh;
     platform::Lifetime lifetime_;
 };
 

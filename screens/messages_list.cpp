@@ -17,7 +17,7 @@ constexpr double rowInset = 10;
 
 void MessagesList::openMessages()
 {
-    if (screen.terms.isShown() || !screen.requireLogin())
+    if (screen.terms.isShown() || !screen.accountScreens.requireLogin())
         return;
 
     overlays.clearAll();

@@ -31,7 +31,7 @@ void ProfileEditor::updateProfile()
     updateprofileGroup.remove();
     // Only for its clearing: the editor opens over the side menu all the same.
     overlays.overlayIsOpen();
-    if (!screen.requireLogin())
+    if (!screen.accountScreens.requireLogin())
         return;
 
     Panel& panel = overlays.openPanel({.title = "Update Profile",
@@ -42,7 +42,7 @@ void ProfileEditor::updateProfile()
                                        .onClose = [this] { handleUpdateProfileCancelEvent(); }});
     updateprofileGroup = panel;
     profiletableView =
-        screen.addFormList(panel, {.titleInset = titleInset, .unopenedHeight = 1}, profileRows());
+        screen.popups.addFormList(panel, {.titleInset = titleInset, .unopenedHeight = 1}, profileRows());
     panel.slideIn();
 }
 
@@ -147,8 +147,8 @@ void ProfileEditor::updateProfileSubmit()
 void ProfileEditor::handleUpdateProfileCancelEvent()
 {
     // The editor takes touches until it is gone, so a popup may be open again by then.
-    screen.closePopups();
-    updateprofileGroup->slideOutAfter(popupLeaveTime, [this] { screen.closePopups(); });
+    screen.popups.closePopups();
+    updateprofileGroup->slideOutAfter(popupLeaveTime, [this] { screen.popups.closePopups(); });
 }
 
 } // namespace screens

@@ -170,7 +170,7 @@ Callback ProfileView::confirmed(const QString& title, const QString& question,
             action(*username);
     };
     return [this, title, question, onYes] {
-        if (screen.requireLogin())
+        if (screen.accountScreens.requireLogin())
             screen.alert.ask(title, question, onYes);
     };
 }
@@ -188,7 +188,7 @@ void ProfileView::refreashChatButton()
 
 void ProfileView::offerChat(bool isAccepted)
 {
-    if (!screen.requireLogin())
+    if (!screen.accountScreens.requireLogin())
         return;
 
     if (!isAccepted) {

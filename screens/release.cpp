@@ -11,7 +11,10 @@ namespace {
 std::vector<MenuItem> menuItems(MainScreen& screen)
 {
     const MenuItem logIn{"Log In", "images/Menu_Login.png", [&] { screen.accountScreens.promptLogin(); }};
-    const MenuItem logOut{"Log Out", "images/Menu_Logout.png", [&] { screen.handleLogoutEvent(); }};
+    const MenuItem logOut{"Log Out", "images/Menu_Logout.png", [&] {
+                              screen.account.logOut();
+                              screen.sideMenu.handleProfileEvent();
+                          }};
     return {screen.account.checkLoginStatus() ? logOut : logIn,
             updateProfileItem(screen),
             aboutItem(screen),

@@ -48,7 +48,7 @@ void SearchFilter::openSearch()
     rows.insert(rows.begin(), {.title = "Filter",
                                .height = 2 * sizes.iconSize,
                                .decorate = [this](RowView& row) { drawSwitch(row); }});
-    searchView = screen.addFormList(
+    searchView = screen.popups.addFormList(
         panel, {.titleInset = 0.05 * sizes.W, .unopenedHeight = 0, .pressedColor = Qt::white},
         std::move(rows));
     release.steps.searchOpened(screen, panel);
@@ -72,8 +72,8 @@ void SearchFilter::handleSearchCancelEvent()
     if (filterOn)
         applySearchFilter(state);
 
-    screen.closePopups();
-    searchGroup->slideOut([this] { screen.closePopups(); });
+    screen.popups.closePopups();
+    searchGroup->slideOut([this] { screen.popups.closePopups(); });
     // Not from the end of the slide, which never comes when the panel is cleared on its way out.
     screen.grid.rebuildAfter(slideTime + settleTime);
 }
