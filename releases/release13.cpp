@@ -23,15 +23,15 @@ std::vector<MenuItem> menuItems(MainScreen& screen)
             aboutItem(screen)};
 }
 
-void addWheelChooser(const MainScreen& screen, Group& parent, const QRectF& box, const QStringList& values,
-                     std::function<void(int)> choose)
+void addWheelChooser(core::App& app, const Sizes& sizes, Group& parent, const QRectF& box,
+                     const QStringList& values, std::function<void(int)> choose)
 {
-    screen.app.device.console.print("start of updateAge");
-    screen.app.widget.newPickerWheel(parent, {.centre = box.center(),
-                                              .columns = {{.labels = values, .width = screen.sizes.W / 2}},
-                                              .height = box.height(),
-                                              .fontSize = 0.9 * screen.sizes.smallfont,
-                                              .onRowTap = std::move(choose)});
+    app.device.console.print("start of updateAge");
+    app.widget.newPickerWheel(parent, {.centre = box.center(),
+                                       .columns = {{.labels = values, .width = sizes.W / 2}},
+                                       .height = box.height(),
+                                       .fontSize = 0.9 * sizes.smallfont,
+                                       .onRowTap = std::move(choose)});
 }
 
 void start(MainScreen& screen)

@@ -13,6 +13,8 @@ constexpr auto mailBoxClass = "MailBox";
 
 } // namespace
 
+Unopened::Unopened(MainScreen& screen) : Overlay(screen.kit), screen(screen) {}
+
 Unopened& unopened(const MainScreen& screen)
 {
     return dynamic_cast<Unopened&>(*screen.releaseParts);

@@ -12,7 +12,7 @@ QRectF frameBelowTitle(const screens::Panel& panel);
 /// The panels and requests that releases 1.3 and 1.4 hold although none of their controls leads to them.
 class Unopened : public screens::ReleaseParts, screens::Overlay {
 public:
-    using Overlay::Overlay;
+    explicit Unopened(screens::MainScreen& screen);
 
     /// "LOG IN TO CONTINUE" and "SETTINGS". Neither opens over a blocking overlay.
     void showLoginPanel();
@@ -40,6 +40,7 @@ public:
     QJsonArray history;
 
 private:
+    screens::MainScreen& screen;
     /// A small panel in the middle of the screen, with an X at a point given in shares of the screen.
     screens::Panel& openDialog(const QString& title, double widthShare, QPointF closeAt);
 

@@ -4,6 +4,8 @@
 
 namespace screens {
 
+AccountScreens::AccountScreens(MainScreen& screen) : Overlay(screen.kit), screen(screen) {}
+
 using namespace platform;
 
 namespace {

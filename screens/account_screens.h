@@ -9,7 +9,7 @@ namespace screens {
 /// Each opens over whatever is up.
 class AccountScreens : Overlay {
 public:
-    using Overlay::Overlay;
+    explicit AccountScreens(MainScreen& screen);
 
     void promptLogin();
 
@@ -23,6 +23,7 @@ public:
     void startCreateAccount();
 
 private:
+    MainScreen& screen;
     /// The two fields of a screen, which go with it.
     struct Form {
         platform::Handle<platform::TextInput> emailField;

@@ -4,6 +4,8 @@
 
 namespace screens {
 
+ChatScreen::ChatScreen(MainScreen& screen) : Overlay(screen.kit), screen(screen) {}
+
 using namespace platform;
 using namespace std::chrono_literals;
 

@@ -8,7 +8,7 @@ namespace screens {
 /// The compose screen and the live chat, of which one at most is open. Each shows and goes at once.
 class ChatScreen : Overlay {
 public:
-    using Overlay::Overlay;
+    explicit ChatScreen(MainScreen& screen);
 
     /// Opens the screen on which a message to the viewed member is written. Only SEND and CLOSE end that
     /// text; when the screen goes in any other way, the next one for that member starts with it.
@@ -23,6 +23,7 @@ public:
     void toFront();
 
 private:
+    MainScreen& screen;
     Panel& open(PanelOptions options);
     void closeChatScreen();
     void keepDraft(const QString& text);

@@ -4,6 +4,8 @@
 
 namespace screens {
 
+FavouritesList::FavouritesList(MainScreen& screen) : Overlay(screen.kit), screen(screen) {}
+
 using namespace controls;
 using namespace platform;
 

@@ -10,11 +10,12 @@ void drawMemberRow(const MainScreen& screen, controls::RowView& row);
 /// The own favourites. A tap opens a profile, a swipe takes the member off the list.
 class FavouritesList : Overlay {
 public:
-    using Overlay::Overlay;
+    explicit FavouritesList(MainScreen& screen);
 
     void openFavourites();
 
 private:
+    MainScreen& screen;
     void likeTouch(controls::RowPhase phase, const QString& username);
     void removeFavourite(const QString& username);
     void handleLikeCancelEvent() { slideOut(likeGroup); }

@@ -4,6 +4,8 @@
 
 namespace screens {
 
+FlagScreen::FlagScreen(MainScreen& screen) : Overlay(screen.kit), screen(screen) {}
+
 using namespace controls;
 using namespace platform;
 

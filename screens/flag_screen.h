@@ -10,11 +10,12 @@ namespace screens {
 /// Reports the viewed member, with the reasons that are ticked. It needs no account.
 class FlagScreen : Overlay {
 public:
-    using Overlay::Overlay;
+    explicit FlagScreen(MainScreen& screen);
 
     void flagUser();
 
 private:
+    MainScreen& screen;
     static constexpr std::array flagReasons{"Offensive profile image",
                                             "Offensive profile text",
                                             "Abusive User",

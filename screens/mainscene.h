@@ -55,6 +55,7 @@ public:
     const MemberPhotos photos{app.device.directories, release.photoNames};
     OverlayStack overlays{
         localGroup(), app.device.keyboard, {app.widget, sizes, release.look.panel, adHeight_}};
+    const OverlayKit kit{app, sizes, release, overlays, localGroup(), adHeight_, alert, lifetime_};
 
     /// The member whose profile or message was opened last, whom the next message or report is about.
     core::Value viewedUsername;
@@ -69,9 +70,12 @@ public:
 
     PhotoGrid grid{*this};
     TopBar topBar{*this};
-    TermsGate terms{*this};
+    TermsGate terms{kit, webPopup, [this] {
+                        showBanner();
+                        release.steps.afterTerms(*this);
+                    }};
     SideMenu sideMenu{*this};
-    AboutScreen about{*this};
+    AboutScreen about{kit, accountScreens, webPopup};
     AccountScreens accountScreens{*this};
     ProfileView profileView{*this};
     FlagScreen flag{*this};
@@ -80,10 +84,10 @@ public:
     ChatScreen chat{*this};
     ProfileEditor editor{*this};
     SearchFilter search{*this};
-    TextPopup textPopup{*this};
-    PhotoSourcePopup photoSource{*this};
-    WebPopup webPopup{*this};
-    AlertOverlay alert{*this};
+    TextPopup textPopup{kit};
+    PhotoSourcePopup photoSource{kit, profile};
+    WebPopup webPopup{kit};
+    AlertOverlay alert{kit};
 
     DirectoryRefresh directory{app, release, {alert, overlays, acceptedList, grid, profileView}};
     Notices notices{app.state, {alert, chat, profileView, acceptedList, mailbox}};

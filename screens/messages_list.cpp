@@ -5,6 +5,8 @@
 
 namespace screens {
 
+MessagesList::MessagesList(MainScreen& screen) : Overlay(screen.kit), screen(screen) {}
+
 using namespace controls;
 using namespace platform;
 

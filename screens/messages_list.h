@@ -8,7 +8,7 @@ namespace screens {
 /// The own mail as a list, and the one message that is open in full above it.
 class MessagesList : Overlay {
 public:
-    using Overlay::Overlay;
+    explicit MessagesList(MainScreen& screen);
 
     /// What the inbox button does.
     void openMessages();
@@ -19,6 +19,7 @@ public:
     void refresh();
 
 private:
+    MainScreen& screen;
     void displayMessages();
     void slideInWithMail();
     void messageRender(controls::RowView& row, const MailMessage& message);

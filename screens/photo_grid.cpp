@@ -16,7 +16,9 @@ constexpr double nameInset = 5;
 
 } // namespace
 
-PhotoGrid::PhotoGrid(MainScreen& screen) : Overlay(screen), mainGroup(screen.localGroup().add<Group>()) {}
+PhotoGrid::PhotoGrid(MainScreen& screen)
+    : Overlay(screen.kit), screen(screen), mainGroup(screen.localGroup().add<Group>())
+{}
 
 void PhotoGrid::buildGrid()
 {

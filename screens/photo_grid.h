@@ -24,6 +24,7 @@ public:
     void slideTo(double x);
 
 private:
+    MainScreen& screen;
     double cellWidth() const { return sizes.W / sizes.picsperrow; }
     void gridRowRender(controls::RowView& row);
     void drawName(controls::RowView& row, const QString& name, const QRectF& cell);

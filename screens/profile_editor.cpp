@@ -5,6 +5,8 @@
 
 namespace screens {
 
+ProfileEditor::ProfileEditor(MainScreen& screen) : Overlay(screen.kit), screen(screen) {}
+
 using namespace controls;
 using namespace core;
 using namespace platform;
@@ -53,12 +55,12 @@ std::vector<FormRow> ProfileEditor::profileRows()
                         .onTap = [this](FormList&) { choosePhoto(); },
                         .decorate = [this](RowView& row) { drawPhotoRow(row); }};
 
-    FormRow name = textRow(screen, {"Display Name", &SharedState::INPUTDISPLAYNAME}, sizes.rowUnit);
+    FormRow name = textRow(screen.textPopup, {"Display Name", &SharedState::INPUTDISPLAYNAME}, sizes.rowUnit);
     name.valueShare = 0.5;
 
-    FormRow about =
-        textRow(screen, {.popupTitle = "About Me", .value = &SharedState::INPUTABOUT, .isMultiline = true},
-                sizes.rowUnit);
+    FormRow about = textRow(
+        screen.textPopup, {.popupTitle = "About Me", .value = &SharedState::INPUTABOUT, .isMultiline = true},
+        sizes.rowUnit);
     about.shownBytes = aboutBytes;
     about.valueShare = 0.75;
 
@@ -71,7 +73,7 @@ std::vector<FormRow> ProfileEditor::profileRows()
 
     return {photo,
             name,
-            textRow(screen, postcodeEntry(&SharedState::INPUTPOSTCODE), sizes.rowUnit),
+            textRow(screen.textPopup, postcodeEntry(&SharedState::INPUTPOSTCODE), sizes.rowUnit),
             wheelRow("Age", &SharedState::INPUTAGE, 18, 99),
             choiceRow("Gender", &SharedState::INPUTGENDER, {"Male", "Female"}),
             choiceRow("Want To Meet", &SharedState::INPUTMEET, {"Male", "Female", "Either"}),

@@ -8,7 +8,7 @@ namespace screens {
 /// "Update Profile". Every change is stored at once; Submit sends the profile to the backend.
 class ProfileEditor : Overlay {
 public:
-    using Overlay::Overlay;
+    explicit ProfileEditor(MainScreen& screen);
 
     /// Opens the editor, in place of one that is open.
     void updateProfile();
@@ -17,6 +17,7 @@ public:
     void startUpdateProfile();
 
 private:
+    MainScreen& screen;
     std::vector<FormRow> profileRows();
     FormRow wheelRow(const QString& title, core::Global value, int first, int last,
                      const QString& unit = {}) const;

@@ -5,6 +5,8 @@
 
 namespace screens {
 
+ProfileView::ProfileView(MainScreen& screen) : Overlay(screen.kit), screen(screen) {}
+
 using namespace core;
 using namespace platform;
 

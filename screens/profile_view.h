@@ -8,7 +8,7 @@ namespace screens {
 /// Another member's profile, with the five things that can be done about that member.
 class ProfileView : Overlay {
 public:
-    using Overlay::Overlay;
+    explicit ProfileView(MainScreen& screen);
 
     /// Slides the view in from the right, unless a blocking overlay is open.
     void openProfileView(const core::UserRecord& member);
@@ -22,6 +22,7 @@ public:
     void onAcceptComplete(const ChannelNotice& invitation);
 
 private:
+    MainScreen& screen;
     QRectF bodyFrame() const;
     void buildBar(const core::UserRecord& member);
     void drawPhoto(const core::UserRecord& member, const QRectF& column);

@@ -6,6 +6,8 @@
 
 namespace screens {
 
+SearchFilter::SearchFilter(MainScreen& screen) : Overlay(screen.kit), screen(screen) {}
+
 using namespace controls;
 using namespace core;
 using namespace platform;
@@ -26,7 +28,7 @@ FormRow searchChoiceRow(const Sizes& sizes, const QString& title, Global value, 
 std::vector<FormRow> basicSearchRows(MainScreen& screen)
 {
     const Sizes& sizes = screen.sizes;
-    return {textRow(screen, postcodeEntry(&SharedState::SEARCHPOSTCODE), 2 * sizes.iconSize),
+    return {textRow(screen.textPopup, postcodeEntry(&SharedState::SEARCHPOSTCODE), 2 * sizes.iconSize),
             searchChoiceRow(sizes, "Gender", &SharedState::SEARCHGENDER, {"Male", "Female"}),
             searchChoiceRow(sizes, "Want To Meet", &SharedState::SEARCHMEET, {"Male", "Female", "Either"})};
 }

@@ -15,12 +15,13 @@ FormRow searchChoiceRow(const Sizes& sizes, const QString& title, core::Global v
 /// The search panel. Values are stored as they are chosen, and narrow the grid when the panel closes.
 class SearchFilter : Overlay {
 public:
-    using Overlay::Overlay;
+    explicit SearchFilter(MainScreen& screen);
 
     void openSearch();
     bool isOpen() const { return static_cast<bool>(searchGroup); }
 
 private:
+    MainScreen& screen;
     void drawSwitch(controls::RowView& row);
     void handleSearchCancelEvent();
 

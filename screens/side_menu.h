@@ -12,7 +12,7 @@ MenuItem aboutItem(MainScreen& screen);
 /// The menu that slides in from the left and pushes the grid aside.
 class SideMenu : Overlay {
 public:
-    using Overlay::Overlay;
+    explicit SideMenu(MainScreen& screen);
 
     /// Clears the other overlays and opens the menu, or closes it when the grid stands aside.
     void handleProfileEvent();
@@ -26,6 +26,7 @@ public:
     bool isShown() const { return static_cast<bool>(setupGroup); }
 
 private:
+    MainScreen& screen;
     void open();
     QRectF frame() const;
     void addItem(const MenuItem& item, double centre);

@@ -17,7 +17,8 @@ constexpr int largestFullSizeCount = 999;
 } // namespace
 
 TopBar::TopBar(MainScreen& screen)
-    : Overlay(screen),
+    : Overlay(screen.kit),
+      screen(screen),
       topGroup(screen.localGroup().add<Group>()),
       badgeGroup(screen.localGroup().add<Group>())
 {}

@@ -18,6 +18,7 @@ public:
     void slideTo(double x);
 
 private:
+    MainScreen& screen;
     /// The centre of one of the right-hand buttons, counted from 0 at the right edge.
     QPointF buttonCentre(int index) const;
 
