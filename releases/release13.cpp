@@ -19,8 +19,8 @@ std::vector<MenuItem> menuItems(MainScreen& screen)
     return {{"Log In", "images/Menu_Login.png", afterShutting(&AccountScreens::startLogin)},
             {"Create Account", "images/Menu_Create_Profile.png",
              afterShutting(&AccountScreens::startCreateAccount)},
-            updateProfileItem(screen),
-            aboutItem(screen)};
+            updateProfileItem(screen.editor),
+            aboutItem(screen.about)};
 }
 
 void addWheelChooser(core::App& app, const Sizes& sizes, Group& parent, const QRectF& box,

@@ -68,15 +68,15 @@ public:
                     }};
     Popups popups{app, sizes, textPopup, photoSource};
 
-    PhotoGrid grid{*this};
-    TopBar topBar{*this};
+    PhotoGrid grid{kit, photos, sideMenu, profileView};
+    TopBar topBar{kit, {sideMenu, search, messages, favourites, profileView}};
     TermsGate terms{kit, webPopup, [this] {
                         showBanner();
                         release.steps.afterTerms(*this);
                     }};
-    SideMenu sideMenu{*this};
+    SideMenu sideMenu{kit, grid, topBar, [this] { return release.menu.items(*this); }};
     AboutScreen about{kit, accountScreens, webPopup};
-    AccountScreens accountScreens{*this};
+    AccountScreens accountScreens{kit, account, profileView, editor, directory};
     ProfileView profileView{*this};
     FlagScreen flag{*this};
     FavouritesList favourites{*this};

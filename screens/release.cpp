@@ -16,8 +16,8 @@ std::vector<MenuItem> menuItems(MainScreen& screen)
                               screen.sideMenu.handleProfileEvent();
                           }};
     return {screen.account.checkLoginStatus() ? logOut : logIn,
-            updateProfileItem(screen),
-            aboutItem(screen),
+            updateProfileItem(screen.editor),
+            aboutItem(screen.about),
             {"Close Menu", "images/CloseMenu.png", [&] { screen.sideMenu.handleProfileEvent(); }}};
 }
 
