@@ -1,5 +1,6 @@
 #include "bench/app_process.h"
 #include "bench/benchmark.h"
+#include "bench/hostile_text.h"
 #include "bench/report.h"
 
 #include <QCommandLineParser>
@@ -14,12 +15,28 @@ void runBenchmark()
     parser.setApplicationDescription("Measures the app with 1000 members, which takes about four minutes.");
     parser.addHelpOption();
     parser.addOption({"json", "Prints one object, with the worse device's figure for each target."});
+    parser.addOption({"hostile-text", "Measures only the costliest texts, which takes about a minute."});
     parser.process(QCoreApplication::arguments());
+
+    const QList hostileText{bench::measureHostileText("iphone"), bench::measureHostileText("ipad")};
+    std::cout << bench::hostileTextReport(hostileText, parser.isSet("json")).toStdString();
+    const bool missesHostileText =
+        std::ranges::any_of(hostileText, [](const bench::HostileTextFigures& device) {
+            return device.worstMs() > bench::hostileTextTargetMs;
+        });
+    if (parser.isSet("hostile-text")) {
+        if (missesHostileText)
+            throw std::runtime_error("missed hostile_text_ms");
+        return;
+    }
 
     bench::Benchmark benchmark;
     const QList devices{benchmark.measure("iphone"), benchmark.measure("ipad")};
     std::cout << (parser.isSet("json") ? jsonReport(devices) : tableReport(devices)).toStdString();
-    if (const QStringList missed = missedTargets(devices); !missed.isEmpty())
+    QStringList missed = missedTargets(devices);
+    if (missesHostileText)
+        missed << "hostile_text_ms";
+    if (!missed.isEmpty())
         throw std::runtime_error("missed " + missed.join(", ").toStdString());
 }
 

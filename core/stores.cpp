@@ -1,11 +1,38 @@
 #include "core/stores.h"
 
+#include "platform/network/json.h"
+
 namespace core {
 
 namespace {
 
 constexpr auto tokenKey = "INPUTTOKEN";
 constexpr auto registeredKey = "REGISTERED";
+
+/// The token names the account that it belongs to, since it is written apart from "appdata".
+QString tokenEntry(const QString& objectId, const Value& token)
+{
+    QJsonObject entry{{"objectId", objectId}};
+    if (token)
+        entry["sessionToken"] = *token;
+    return QString::fromUtf8(platform::encodeJson(entry));
+}
+
+struct StoredToken {
+    /// Absent for a token of earlier versions, which belongs to whatever account "appdata" names.
+    Value objectId;
+    Value token;
+};
+
+std::optional<StoredToken> readTokenEntry(const Value& text)
+{
+    if (!text)
+        return std::nullopt;
+    const QJsonObject entry = platform::decodeJson(text->toUtf8()).object();
+    if (!entry["objectId"].isString())
+        return StoredToken{.token = text};
+    return StoredToken{.objectId = entry["objectId"].toString(), .token = textField(entry, "sessionToken")};
+}
 
 } // namespace
 
@@ -19,21 +46,40 @@ Stores::Stores(platform::Device& device, SharedState& state)
 void Stores::restore()
 {
     using S = SharedState;
-    for (const Global global :
-         {&S::INPUTNAME, &S::INPUTNICKNAME, &S::INPUTOBJECTID, &S::INPUTMAILID, &S::SEARCHMINWEIGHT,
-          &S::SEARCHMAXWEIGHT, &S::SEARCHMINHEIGHT, &S::SEARCHMAXHEIGHT, &S::SEARCHMEET, &S::SEARCHGENDER})
+    for (const Global global : {&S::INPUTNAME, &S::SEARCHMINWEIGHT, &S::SEARCHMAXWEIGHT, &S::SEARCHMINHEIGHT,
+                                &S::SEARCHMAXHEIGHT, &S::SEARCHMEET, &S::SEARCHGENDER})
         state.*global = appdata.text(storeKey(global));
     state.INPUTNAME = state.INPUTNAME.value_or("");
     state.REGISTERED = appdata.flag(registeredKey).value_or(false);
+    restoreAccount();
+}
 
+void Stores::restoreAccount()
+{
+    using S = SharedState;
+    const Value objectId = appdata.text(storeKey(&S::INPUTOBJECTID));
+    Value entry = credentials.read(tokenKey);
     // Earlier versions of the app kept the token in the clear.
-    state.INPUTTOKEN = credentials.read(tokenKey);
     if (const Value exposed = appdata.text(tokenKey)) {
-        if (!state.INPUTTOKEN)
-            storeToken(exposed);
+        if (!entry && credentials.write(tokenKey, exposed))
+            entry = exposed;
         appdata.store(tokenKey, std::nullopt);
         appdata.save();
     }
+
+    const std::optional<StoredToken> stored = readTokenEntry(entry);
+    const bool isWhole = stored && (!stored->objectId || stored->objectId == objectId);
+    if (objectId && !isWhole) {
+        // What is left of an account whose session has ended, or of two accounts.
+        for (const Global global : {&S::INPUTOBJECTID, &S::INPUTNICKNAME, &S::INPUTMAILID})
+            set(global, std::nullopt);
+        return;
+    }
+
+    // Without an objectId, the username is an address that was typed.
+    for (const Global global : {&S::INPUTOBJECTID, &S::INPUTNICKNAME, &S::INPUTMAILID})
+        state.*global = appdata.text(storeKey(global));
+    state.INPUTTOKEN = objectId && isWhole ? stored->token : std::nullopt;
 }
 
 void Stores::set(Global global, const Value& value)
@@ -42,36 +88,63 @@ void Stores::set(Global global, const Value& value)
     appdata.store(storeKey(global), value);
 }
 
+bool Stores::save()
+{
+    return isSavingHeld || appdata.save();
+}
+
 void Stores::store(Global global, const Value& value)
 {
     set(global, value);
-    appdata.save();
+    save();
 }
 
 void Stores::storeRegistered(bool isRegistered)
 {
     state.REGISTERED = isRegistered;
     appdata.storeFlag(registeredKey, isRegistered);
-    appdata.save();
+    save();
 }
 
-void Stores::storeToken(const Value& token)
+bool Stores::storeAccount(const Value& objectId, const Value& token, const std::function<void()>& alongside)
 {
+    const bool isChange = objectId != state.INPUTOBJECTID;
+    isSavingHeld = true;
+    if (alongside)
+        alongside();
+    set(&SharedState::INPUTOBJECTID, objectId);
     state.INPUTTOKEN = token;
-    credentials.write(tokenKey, token);
+    isSavingHeld = false;
+
+    // The token first: until "appdata" names its account, a start finds two accounts and restores neither.
+    const bool isTokenStored = storeToken(objectId, token);
+    const bool isSaved = appdata.save();
+    // Without its token, what "appdata" may still name is not restored.
+    if (!objectId)
+        return isTokenStored;
+    // The same account keeps its earlier token, which is whole.
+    if ((isTokenStored && isSaved) || !isChange)
+        return true;
+    storeToken(std::nullopt, std::nullopt);
+    return false;
+}
+
+bool Stores::storeToken(const Value& objectId, const Value& token)
+{
+    return credentials.write(tokenKey, objectId ? Value(tokenEntry(*objectId, token)) : std::nullopt);
 }
 
 void Stores::storeProfile(const UserRecord& record)
 {
     for (const ProfileField& field : profileFields())
         set(field.global, record.*field.inRecord);
-    appdata.save();
+    save();
 }
 
-void Stores::storeDirectory(const QString& text)
+void Stores::storeDirectory(const QByteArray& text)
 {
     state.origData = text;
-    origdata.store("ORIGDATA", text);
+    origdata.store("ORIGDATA", QString::fromUtf8(text));
     origdata.save();
 }
 

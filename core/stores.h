@@ -10,26 +10,36 @@ class Stores {
 public:
     Stores(platform::Device& device, SharedState& state);
 
-    /// Reads back the account and the search filter, all but its postcode.
+    /// Reads back the account and the search filter, all but its postcode. The objectId, the username and
+    /// the token come back as one account, or not at all.
     void restore();
 
     void store(Global global, const Value& value);
     void storeRegistered(bool isRegistered);
-    void storeToken(const Value& token);
+
+    /// Makes an account the own one, or none when there is no objectId. What `alongside` stores goes to
+    /// "appdata" in the same step. False when the next launch will not find the account: a change of
+    /// account that cannot be stored whole ends the stored one, so that the next launch starts with none.
+    bool storeAccount(const Value& objectId, const Value& token, const std::function<void()>& alongside = {});
 
     /// Makes a record's fields the own profile; an empty record clears it.
     void storeProfile(const UserRecord& record);
 
     /// Keeps the JSON text of a directory.
-    void storeDirectory(const QString& text);
+    void storeDirectory(const QByteArray& text);
 
 private:
     void set(Global global, const Value& value);
+    bool save();
+    void restoreAccount();
+    bool storeToken(const Value& objectId, const Value& token);
 
     SharedState& state;
     platform::CredentialStore& credentials;
     platform::KeyValueStore appdata;
     platform::KeyValueStore origdata;
+    /// While an account is stored, "appdata" is saved once, at the end.
+    bool isSavingHeld = false;
 };
 
 } // namespace core

@@ -1,6 +1,7 @@
 #include "core/user.h"
 
 #include "core/app.h"
+#include "core/fields.h"
 #include "core/util.h"
 
 namespace core {
@@ -25,14 +26,19 @@ bool isBlank(const UserRecord& member)
     });
 }
 
-Value joinedNames(const Value& stored, const Value& added)
+/// Adds the names that were entered to those of the record, as far as the list takes them.
+Value joinedNames(const ProfileField& list, const Value& stored, const Value& added, bool& isNameLost)
 {
     auto names = decodeNames(stored);
     if (!names || !added)
         return stored;
     for (const QString& name : decodeNames(added).value_or(QStringList())) {
-        if (!names->contains(name))
+        if (names->contains(name))
+            continue;
+        if (fitsField("profile", list.name, encodeNames(*names + QStringList{name})))
             names->append(name);
+        else
+            isNameLost = true;
     }
     return encodeNames(*names);
 }
@@ -44,23 +50,29 @@ MemberDirectory::MemberDirectory(App& app) : app(app), state(app.state) {}
 void MemberDirectory::getUserData()
 {
     // The backend goes by the limit in the query.
-    app.parse.send(
-        lifetime,
-        {.path = {"users"}, .query = {{"limit", QString::number(listingLimit)}}, .body = R"({"limit":20})"},
-        [this](const HttpReply& reply) { onDirectory(reply); });
+    app.parse.send(lifetime,
+                   {.path = {"users"},
+                    .query = {{"limit", QString::number(listingLimit)}},
+                    .body = R"({"limit":20})",
+                    .isListing = true},
+                   [this](const HttpReply& reply) { onDirectory(reply); });
 }
 
 void MemberDirectory::onDirectory(const HttpReply& reply)
 {
-    const QJsonObject directory = reply.json().value_or(QJsonObject());
-    if (const Value error = textField(directory, "error"))
-        return app.device.alerts.showAlert({"", *error, {"OK"}});
-    if (!directory["results"].isArray())
-        return app.device.alerts.showAlert(
-            {"Please check your internet connection and retart app.", " ", {"OK"}});
+    // Each copy of a large directory counts, so the decoded one goes before the list is built again.
+    const QByteArray text = reply.isCut ? wholeElementsOf(reply.body) : reply.body;
+    {
+        const QJsonObject directory = decodeJson(text).object();
+        if (const Value error = textField(directory, "error"))
+            return app.device.alerts.showAlert({"", *error, {"OK"}});
+        if (!directory["results"].isArray())
+            return app.device.alerts.showAlert(
+                {"Please check your internet connection and retart app.", " ", {"OK"}});
 
-    state.APPUSERDATA = UserDirectory::fromJson(directory);
-    app.stores.storeDirectory(QString::fromUtf8(reply.body));
+        app.stores.storeDirectory(text);
+        state.APPUSERDATA = UserDirectory::fromJson(directory);
+    }
     deleteCurrentUser();
     deleteBlockedUser();
     app.photo.queueDownloads();
@@ -69,7 +81,8 @@ void MemberDirectory::onDirectory(const HttpReply& reply)
 
 void MemberDirectory::listAllMembers()
 {
-    state.APPUSERDATA = UserDirectory::fromJson(decodeJson(state.origData.toUtf8()).object());
+    state.APPUSERDATA = {};
+    state.APPUSERDATA = UserDirectory::fromJson(decodeJson(state.origData).object());
 }
 
 std::optional<UserRecord> MemberDirectory::listOtherMembers()
@@ -114,9 +127,12 @@ void MemberDirectory::deleteBlockedUser()
     state.APPUSERDATA.hiddenBySearch.removeIf(isOutOfView);
 }
 
-void MemberDirectory::onLateOwnRecord(const Lifetime& owner, Callback listener)
+void MemberDirectory::onLateOwnRecord(const Lifetime& owner, std::function<void(bool isNameLost)> listener)
 {
-    lateOwnRecordListener = owner.guard(std::move(listener));
+    lateOwnRecordListener = [owner = owner.watch(), listener = std::move(listener)](bool isNameLost) {
+        if (owner.isAlive())
+            listener(isNameLost);
+    };
 }
 
 void MemberDirectory::readOwnRecord()
@@ -135,11 +151,12 @@ void MemberDirectory::readOwnRecord()
 
 void MemberDirectory::mergeOwnRecord(UserRecord record)
 {
+    bool isNameLost = false;
     for (const ProfileField& field : profileFields()) {
         Value& value = record.*field.inRecord;
         const Value& entered = state.*field.global;
         if (field.kind == ProfileField::NameList)
-            value = joinedNames(value, entered);
+            value = joinedNames(field, value, entered, isNameLost);
         else if (entered)
             value = entered;
     }
@@ -149,7 +166,7 @@ void MemberDirectory::mergeOwnRecord(UserRecord record)
     state.isOwnRecordKnown = true;
     deleteBlockedUser();
     if (lateOwnRecordListener)
-        lateOwnRecordListener();
+        lateOwnRecordListener(isNameLost);
 }
 
 void MemberDirectory::checkUser() const

@@ -35,8 +35,9 @@ public:
     void deleteBlockedUser();
 
     /// The record of a member who is logged in but not listed is asked for by its id until it comes. This is
-    /// told when it has, and has been joined with what the member entered in the meantime.
-    void onLateOwnRecord(const platform::Lifetime& owner, platform::Callback listener);
+    /// told when it has, and has been joined with what the member entered in the meantime, and whether a
+    /// name was left out of a list that it would have made too long.
+    void onLateOwnRecord(const platform::Lifetime& owner, std::function<void(bool isNameLost)> listener);
 
     /// Joins the own record with what the member has entered while it was not known.
     void mergeOwnRecord(UserRecord record);
@@ -50,7 +51,7 @@ private:
 
     App& app;
     SharedState& state;
-    platform::Callback lateOwnRecordListener;
+    std::function<void(bool isNameLost)> lateOwnRecordListener;
     platform::Lifetime lifetime;
 };
 

@@ -17,7 +17,7 @@ void DirectoryRefresh::refreashData()
         if (!event.response || !event.response->value("results").isArray())
             return;
 
-        app.stores.storeDirectory(QString::fromUtf8(encodeJson(*event.response)));
+        app.stores.storeDirectory(encodeJson(*event.response));
         parts.alert.setLossAside();
         parts.overlays.clearAll();
         release.resetData(app.user);

@@ -47,7 +47,9 @@ void MainScreen::start()
     channels.announce();
 
     if (account.checkLoginStatus()) {
-        app.user.onLateOwnRecord(lifetime_, [this] {
+        app.user.onLateOwnRecord(lifetime_, [this](bool isNameLost) {
+            if (isNameLost)
+                onProfileLost(Loss::NameInFullList);
             profile.sendHeldBackLists();
             grid.buildGrid();
         });
@@ -65,10 +67,12 @@ void MainScreen::onAccountChanged()
     sideMenu.refresh();
 }
 
-void MainScreen::onProfileLost(bool needsLogIn)
+void MainScreen::onProfileLost(Loss loss)
 {
-    alert.reportLoss(needsLogIn ? "Your profile could not be saved. Please log out and log in again."
-                                : "Your profile could not be saved.");
+    alert.reportLoss(loss == Loss::ProfileUntilLogIn
+                         ? "Your profile could not be saved. Please log out and log in again."
+                     : loss == Loss::Profile ? "Your profile could not be saved."
+                                             : "This list is full, so the change was not saved.");
 }
 
 void MainScreen::showBanner()

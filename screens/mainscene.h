@@ -61,11 +61,14 @@ public:
     core::Value viewedUsername;
     Channels channels{app};
     AcceptedList acceptedList;
-    OwnProfile profile{app, release.damagedList, [this](bool needsLogIn) { onProfileLost(needsLogIn); }};
+    OwnProfile profile{app, release.damagedList, [this](Loss loss) { onProfileLost(loss); }};
     Mailbox mailbox{app, channels, [this] { refreshUnreadBadge(); }};
-    Account account{app, channels, {profile, mailbox, acceptedList}, release.accounts.rules, [this] {
-                        onAccountChanged();
-                    }};
+    Account account{app,
+                    channels,
+                    {profile, mailbox, acceptedList},
+                    release.accounts.rules,
+                    [this] { onAccountChanged(); },
+                    [this] { alert.reportLoss("This device could not store the change of account."); }};
     Popups popups{app, sizes, textPopup, photoSource};
 
     PhotoGrid grid{kit, photos, sideMenu, profileView};
@@ -97,7 +100,7 @@ public:
 private:
     void readAdHeight();
     void refreshUnreadBadge();
-    void onProfileLost(bool needsLogIn);
+    void onProfileLost(Loss loss);
     void onAccountChanged();
 
     double adHeight_ = 0;

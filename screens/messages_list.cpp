@@ -14,6 +14,9 @@ namespace {
 
 constexpr qsizetype previewBytes = 130;
 constexpr double rowInset = 10;
+// Of a line of text, the part above its letters and below them, and the whole line, in font sizes.
+constexpr double leadingShare = 0.15;
+constexpr double lineShare = 1.2;
 
 } // namespace
 
@@ -90,16 +93,21 @@ void MessagesList::messageRender(RowView& row, const MailMessage& message)
     if (!sender)
         return;
 
-    drawSender(row, *sender, {QPointF(), row.size()}, rowInset);
+    // A text that needs all of its height rises, and the name with it, so that neither leaves the row.
+    double nameTop = rowInset;
     if (const core::Value text = message.shownText()) {
-        const double top = rowInset + sizes.iconSize / 2 + sizes.panelMargin;
-        row.add<Text>(shrunkToFit({.text = firstBytes(*text, previewBytes),
-                                   .fontSize = sizes.mediumfont,
-                                   .color = Qt::blue,
-                                   .width = row.width() - textInset() - 2 * sizes.panelMargin,
-                                   .maxHeight = std::min(4 * sizes.iconSize, row.height() - top)}))
-            .setPosition({textInset(), top});
+        auto& drawn = row.add<Text>(shrunkToFit({.text = firstBytes(*text, previewBytes),
+                                                 .fontSize = sizes.mediumfont,
+                                                 .color = Qt::blue,
+                                                 .width = row.width() - textInset() - 2 * sizes.panelMargin,
+                                                 .maxHeight = std::min(4 * sizes.iconSize, row.height())}));
+        const double top =
+            std::min(rowInset + sizes.iconSize / 2 + sizes.panelMargin, row.height() - drawn.height());
+        drawn.setPosition({textInset(), top});
+        nameTop = std::min(nameTop, top + leadingShare * (drawn.options().fontSize + sizes.mediumfont) -
+                                        sizes.mediumfont * lineShare);
     }
+    drawSender(row, *sender, {QPointF(), row.size()}, nameTop);
 }
 
 void MessagesList::displayFullMessage(const MailMessage& message)

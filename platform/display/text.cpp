@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <cmath>
@@ -12,12 +13,9 @@ namespace {
 
 // More than any screen shows on one line at any size; the rest of a longer text is never looked at.
 constexpr qsizetype longestLine = 2000;
-constexpr qsizetype firstTriedLength = 200;
-constexpr int mostEmoji = 250;
+constexpr qsizetype firstTriedCost = 200;
 constexpr double endlessWidth = 1e6;
 constexpr double embossDepthPerSize = 0.05;
-// The two before it, the copyright and the registered sign, are in the text font too.
-constexpr QChar firstEmoji = u'\u203C';
 
 // Fixed rather than the font's own, so that an emoji or another script does not move a line.
 constexpr double lineHeightPerSize = 1.2;
@@ -44,11 +42,17 @@ struct LaidOut {
     std::unique_ptr<QTextLayout> layout;
     QSizeF size;
     bool isWhole = true;
+    /// How much of the text the limits leave room for, in UTF-16 units.
+    qsizetype room = 0;
 };
+
+thread_local TextWork work;
 
 std::unique_ptr<QTextLayout> makeLayout(const QString& text, const TextOptions& options,
                                         const QTextOption& option)
 {
+    ++work.layouts;
+    work.emoji += EmojiCounter().span(text).emoji;
     auto layout = std::make_unique<QTextLayout>(text, systemFont(wholeSize(options), options.weight));
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
@@ -73,7 +77,11 @@ LaidOut layOutLine(const QString& text, const TextOptions& options)
     layout->endLayout();
 
     const QSizeF size(only.naturalTextWidth() * layoutScale(options), lineHeightPerSize * options.fontSize);
-    return {std::move(layout), size, size.width() <= options.maxWidth.value_or(endlessWidth)};
+    const double widthShare = options.maxWidth.value_or(endlessWidth) / std::max(size.width(), 1e-9);
+    return {.layout = std::move(layout),
+            .size = size,
+            .isWhole = widthShare >= 1,
+            .room = widthShare >= 1 ? text.size() : static_cast<qsizetype>(widthShare * line.size())};
 }
 
 LaidOut layOutWrapped(const QString& text, const TextOptions& options)
@@ -88,8 +96,9 @@ LaidOut layOutWrapped(const QString& text, const TextOptions& options)
         makeLayout(QString(text).remove('\r').replace('\n', QChar::LineSeparator), options, option)};
 
     double bottom = 0;
+    qsizetype& laidOut = result.room;
     result.layout->beginLayout();
-    for (qsizetype laidOut = 0; bottom == 0 || laidOut < result.layout->text().size(); bottom += lineHeight) {
+    for (; bottom == 0 || laidOut < result.layout->text().size(); bottom += lineHeight) {
         if (bottom > 0 && options.maxHeight && (bottom + lineHeight) * scale > *options.maxHeight) {
             result.isWhole = false;
             break;
@@ -105,25 +114,24 @@ LaidOut layOutWrapped(const QString& text, const TextOptions& options)
     return result;
 }
 
-/// Qt decodes an emoji's picture each time it measures one, so that thousands of them take seconds.
 QString upToMostEmoji(const QString& text)
 {
-    int count = 0;
-    const auto beyond = std::ranges::find_if(text, [&](QChar character) {
-        return (character.isHighSurrogate() || character.category() == QChar::Symbol_Other) &&
-               ++count > mostEmoji;
-    });
-    return text.left(beyond - text.begin());
+    return text.left(EmojiCounter().span(text, mostEmoji).length);
 }
 
-LaidOut layOut(const TextOptions& options)
+LaidOut layOut(const TextOptions& options, const QString& text)
 {
     const auto layOutText = options.width ? layOutWrapped : layOutLine;
-    const QString text = upToMostEmoji(options.text);
 
-    // Of a long text with a limit, the start is usually enough to reach that limit.
+    // Of a long text with a limit, the start is usually enough to reach that limit. Each start tried costs a
+    // third of the next, and all of them together at most a sixth of the whole.
     if (options.maxWidth || options.maxHeight) {
-        for (qsizetype length = firstTriedLength; length < text.size(); length *= 3) {
+        const EmojiCounter counter;
+        const qsizetype wholeCost = text.size() + (EmojiCounter::costPerEmoji - 1) * counter.span(text).emoji;
+        for (qsizetype cost = firstTriedCost; cost <= wholeCost / 9; cost *= 3) {
+            const qsizetype length = counter.span(text, mostEmoji, cost).length;
+            if (length == text.size())
+                break;
             if (LaidOut start = layOutText(text.left(length), options); !start.isWhole)
                 return start;
         }
@@ -131,7 +139,46 @@ LaidOut layOut(const TextOptions& options)
     return layOutText(text, options);
 }
 
+LaidOut layOut(const TextOptions& options)
+{
+    return layOut(options, upToMostEmoji(options.text));
+}
+
 } // namespace
+
+EmojiCounter::EmojiCounter()
+    : textFont(QRawFont::fromFont(systemFont(1))), emojiFont(QRawFont::fromFont(QFont("Noto Color Emoji")))
+{}
+
+bool EmojiCounter::isEmoji(char32_t character) const
+{
+    return !textFont.supportsCharacter(character) && emojiFont.supportsCharacter(character);
+}
+
+EmojiCounter::Span EmojiCounter::span(QStringView text, qsizetype most, qsizetype mostCost) const
+{
+    Span span{.length = 0, .emoji = 0};
+    for (qsizetype cost = 0; span.length < text.size(); ++span.length) {
+        const QChar unit = text[span.length];
+        const bool isPair =
+            unit.isHighSurrogate() && span.length + 1 < text.size() && text[span.length + 1].isLowSurrogate();
+        // The text font has all of the first 128, so the emoji font never draws them.
+        const bool isEmoji = unit.unicode() >= 0x80 &&
+                             this->isEmoji(isPair ? QChar::surrogateToUcs4(unit, text[span.length + 1])
+                                                  : char32_t{unit.unicode()});
+        cost += isEmoji ? costPerEmoji : 1;
+        if ((isEmoji && span.emoji == most) || cost > mostCost)
+            break;
+        span.emoji += isEmoji ? 1 : 0;
+        span.length += isPair ? 1 : 0;
+    }
+    return span;
+}
+
+TextWork textWork()
+{
+    return work;
+}
 
 QFont systemFont(int size, QFont::Weight weight)
 {
@@ -154,6 +201,20 @@ QSizeF textSize(const TextOptions& options)
     return layOut(options).size;
 }
 
+TextFit textFit(const TextOptions& options)
+{
+    const QString text = upToMostEmoji(options.text);
+    const LaidOut result = layOut(options, text);
+    // A wrapped text takes room in two directions.
+    const auto scale = [&](double share) { return options.width ? std::sqrt(share) : share; };
+    if (!result.isWhole)
+        return {.fits = false,
+                .scale = scale(std::max<double>(result.room, 1) / std::max<qsizetype>(text.size(), 1))};
+    const double limit = options.width ? options.maxHeight.value_or(0) : options.maxWidth.value_or(0);
+    const double taken = options.width ? result.size.height() : result.size.width();
+    return {.fits = true, .scale = limit > 0 && taken > 0 ? std::max(1.0, scale(limit / taken)) : 1};
+}
+
 Text::Text(Stage& stage, TextOptions options) : DisplayObject(stage, {}), options_(std::move(options))
 {
     LaidOut result = layOut(options_);
@@ -163,6 +224,7 @@ Text::Text(Stage& stage, TextOptions options) : DisplayObject(stage, {}), option
         result = layOutLine(metrics.elidedText(result.layout->text(), Qt::ElideRight, room), options_);
     }
     layout = std::move(result.layout);
+    hasEmoji = EmojiCounter().span(layout->text(), 0).length < layout->text().size();
     setSize(result.size);
 }
 
@@ -184,17 +246,19 @@ void Text::paint(QPainter& painter)
     // Qt draws text many times faster in a translucent colour than with a translucent painter. Emoji have
     // colours of their own, though.
     float opacity = 1;
-    if (std::ranges::all_of(options_.text, [](QChar character) { return character < firstEmoji; })) {
+    if (!hasEmoji) {
         opacity = static_cast<float>(painter.opacity());
         painter.setOpacity(1);
     }
+    painter.scale(layoutScale(options_), layoutScale(options_));
+    // Of a long text in a list or under a cover only the lines in sight are drawn.
+    const QRectF inSight = painter.hasClipping() ? painter.clipBoundingRect() : QRectF();
     const auto draw = [&](QColor color, double offset) {
         color.setAlphaF(color.alphaF() * opacity);
         painter.setPen(color);
-        layout->draw(&painter, {offset, offset});
+        layout->draw(&painter, {offset, offset}, {}, inSight);
     };
 
-    painter.scale(layoutScale(options_), layoutScale(options_));
     if (options_.emboss) {
         const double depth = options_.fontSize * embossDepthPerSize;
         draw(options_.emboss->highlight, -depth / 2);

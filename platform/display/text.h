@@ -3,6 +3,7 @@
 #include "platform/display/display_object.h"
 
 #include <QFont>
+#include <QRawFont>
 
 class QTextLayout;
 
@@ -18,7 +19,8 @@ struct Emboss {
 };
 
 struct TextOptions {
-    /// Always plain text, never markup. It ends after 250 emoji, and as a single line after 2000 characters.
+    /// Always plain text, never markup. It ends after `mostEmoji` emoji, and as a single line after 2000
+    /// characters.
     QString text;
     double fontSize = 0;
     QFont::Weight weight = QFont::Normal;
@@ -33,11 +35,58 @@ struct TextOptions {
     std::optional<Emboss> emboss;
 };
 
+/// Of a text that is not a page, what is shown ends after so many emoji: each costs as much as hundreds of
+/// letters, and a text may be laid out a few times over before it is drawn.
+constexpr qsizetype mostEmoji = 100;
+
+/// Finds the characters that the colour emoji font draws in place of the text font. Qt decodes the picture of
+/// such a glyph each time it measures or draws one, which makes it a thousand times as costly as a letter.
+class EmojiCounter {
+public:
+    EmojiCounter();
+
+    bool isEmoji(char32_t character) const;
+
+    struct Span {
+        /// In UTF-16 units; it never ends inside a character.
+        qsizetype length;
+        qsizetype emoji;
+    };
+
+    /// About what an emoji costs to lay out or draw, in letters.
+    static constexpr qsizetype costPerEmoji = 300;
+
+    /// The longest start of a text that holds at most so many emoji, and costs at most so much.
+    Span span(QStringView text, qsizetype most = std::numeric_limits<qsizetype>::max(),
+              qsizetype mostCost = std::numeric_limits<qsizetype>::max()) const;
+
+private:
+    QRawFont textFont;
+    QRawFont emojiFont;
+};
+
+/// What the texts of this thread have cost so far: how often one was laid out, and the emoji in those
+/// layouts.
+struct TextWork {
+    qsizetype layouts = 0;
+    qsizetype emoji = 0;
+};
+TextWork textWork();
+
 /// Whether all of a text stays within its `maxWidth` and `maxHeight`.
 bool textFits(const TextOptions& options);
 
 /// The size that a text takes.
 QSizeF textSize(const TextOptions& options);
+
+struct TextFit {
+    bool fits;
+    /// About how much the text could be scaled to fill its limits: below 1 exactly when it does not fit.
+    double scale;
+};
+
+/// Whether a text keeps within its limits, and how near it comes to them; it costs no more than `textFits`.
+TextFit textFit(const TextOptions& options);
 
 class Text : public DisplayObject {
 public:
@@ -54,6 +103,7 @@ private:
 
     TextOptions options_;
     std::unique_ptr<QTextLayout> layout;
+    bool hasEmoji = false;
 };
 
 } // namespace platform

@@ -29,17 +29,23 @@ constexpr int revealedAtOnce = 5000;
 
 void splitLongParagraphs(QTextDocument& page)
 {
+    const EmojiCounter counter;
     QTextCursor cursor(&page);
     for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
-        if (block.length() <= longestParagraph)
+        const QString text = block.text();
+        const auto longest = static_cast<int>(counter.span(text, mostEmoji).length);
+        if (text.size() <= longestParagraph && longest == text.size())
             continue;
 
-        // After the last space, unless that is far back; never inside a character.
-        const auto at = [&](int offset) { return page.characterAt(block.position() + offset); };
-        int length = longestParagraph;
-        while (length > longestParagraph / 2 && !at(length - 1).isSpace())
+        // After the last space, unless that is far back.
+        int length = std::min(longestParagraph, longest);
+        const int shortest = length / 2;
+        while (length > shortest && !text[length - 1].isSpace())
             --length;
-        cursor.setPosition(block.position() + length + (at(length).isLowSurrogate() ? 1 : 0));
+        // Never inside a character.
+        if (length < text.size() && text[length].isLowSurrogate())
+            ++length;
+        cursor.setPosition(block.position() + length);
         cursor.insertBlock();
     }
 }
@@ -71,24 +77,41 @@ public:
         revealMore(*page);
         setDocument(page);
 
-        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int offset) {
-            if (offset > verticalScrollBar()->maximum() - 2 * height())
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+            if (wantsMore())
                 revealMore(*document());
         });
     }
+
+    /// Whether the page has more to show than is laid out, and the member is near the end of that.
+    bool wantsMore() const
+    {
+        const int offset = verticalScrollBar()->value();
+        return revealed < document()->characterCount() && offset + 3 * height() > document()->size().height();
+    }
+
+    void revealMore() { revealMore(*document()); }
 
     // Not an invalid answer, after which Qt would look for the file itself.
     QVariant loadResource(int, const QUrl&) override { return nothing(); }
 
 private:
-    /// A huge page is laid out a stretch at a time, as the member scrolls towards its end.
+    /// A huge page is laid out a stretch at a time, as the member scrolls towards its end. A stretch ends
+    /// after so many characters or emoji, and holds at least one paragraph.
     void revealMore(QTextDocument& page)
     {
-        const int from = std::exchange(revealed, std::min(revealed + revealedAtOnce, page.characterCount()));
-        for (QTextBlock block = page.findBlock(from); block.isValid() && block.position() < revealed;
+        const EmojiCounter counter;
+        const int from = revealed;
+        const int end = std::min(from + revealedAtOnce, page.characterCount());
+        qsizetype emoji = 0;
+        for (QTextBlock block = page.findBlock(from); block.isValid() && block.position() < end;
              block = block.next()) {
+            emoji += counter.span(block.text()).emoji;
+            if (emoji > mostEmoji && block.position() > from)
+                break;
             block.setVisible(true);
             page.markContentsDirty(block.position(), block.length());
+            revealed = block.position() + block.length();
         }
     }
 
@@ -134,6 +157,20 @@ WebPage::WebPage(Stage& stage, const QRectF& frame, const Html& html)
         drag(event);
         return true;
     });
+    keepRevealing();
+}
+
+void WebPage::keepRevealing()
+{
+    // A stretch that does not fill the page is followed by the next one in a later frame, so that no one
+    // frame lays out more than a stretch.
+    auto& page = static_cast<SealedBrowser&>(browser());
+    if (page.wantsMore()) {
+        loop().after(revealing, EventLoop::frameInterval, [this, &page] {
+            page.revealMore();
+            keepRevealing();
+        });
+    }
 }
 
 QTextBrowser& WebPage::browser() const
@@ -144,6 +181,15 @@ QTextBrowser& WebPage::browser() const
 QString WebPage::text() const
 {
     return browser().toPlainText();
+}
+
+QString WebPage::laidOutText() const
+{
+    QString text;
+    for (QTextBlock block = browser().document()->begin(); block.isValid() && block.isVisible();
+         block = block.next())
+        text += block.text();
+    return text;
 }
 
 int WebPage::scrollOffset() const

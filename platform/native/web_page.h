@@ -15,6 +15,9 @@ public:
     /// The page as the member reads it.
     QString text() const;
 
+    /// As much of the page as is laid out, which is the start of it.
+    QString laidOutText() const;
+
     /// How far the page is scrolled down, in the page's own pixels.
     int scrollOffset() const;
 
@@ -27,11 +30,13 @@ private:
 
     QTextBrowser& browser() const;
     void drag(const TouchEvent& event);
+    void keepRevealing();
 
     int offsetAtTouch = 0;
     TouchEvent lastMove;
     double velocity = 0;
     Lifetime glide;
+    Lifetime revealing;
 };
 
 } // namespace platform

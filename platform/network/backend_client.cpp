@@ -23,7 +23,8 @@ void BackendClient::send(const Lifetime& owner, BackendRequest request,
                      .url = urlBelow(settings.host, QStringList("1") + request.path, request.query),
                      .headers = {{"X-Parse-Application-Id", settings.APPID.toUtf8()},
                                  {"X-Parse-REST-API-Key", settings.RESTAPIKEY.toUtf8()}},
-                     .body = request.body};
+                     .body = request.body,
+                     .keepsCutBody = request.isListing};
     wire.timeout += std::chrono::seconds(request.body.size() / slowestUploadBytesPerSecond);
     if (request.sessionToken)
         wire.headers.append({"X-Parse-Session-Token", request.sessionToken->toUtf8()});
@@ -58,13 +59,15 @@ void BackendClient::updateObject(const Lifetime& owner, const QString& className
 
 void BackendClient::getObjects(const Lifetime& owner, const QString& className, int limit, Completion onDone)
 {
-    call(owner, {.path = {"classes", className}, .query = {{"limit", QString::number(limit)}}},
+    call(owner,
+         {.path = {"classes", className}, .query = {{"limit", QString::number(limit)}}, .isListing = true},
          std::move(onDone));
 }
 
 void BackendClient::getUsers(const Lifetime& owner, int limit, Completion onDone)
 {
-    call(owner, {.path = {"users"}, .query = {{"limit", QString::number(limit)}}}, std::move(onDone));
+    call(owner, {.path = {"users"}, .query = {{"limit", QString::number(limit)}}, .isListing = true},
+         std::move(onDone));
 }
 
 void BackendClient::getUser(const Lifetime& owner, const QString& objectId, Completion onDone)

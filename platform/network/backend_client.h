@@ -22,6 +22,8 @@ struct BackendRequest {
     std::optional<QString> sessionToken;
     /// Waits for the earlier requests that have this set, so that it cannot overtake them.
     bool isOrdered = false;
+    /// A listing longer than a reply may be keeps the entries that came whole.
+    bool isListing = false;
 };
 
 struct BackendEvent {

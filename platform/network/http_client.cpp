@@ -92,7 +92,7 @@ QUrl urlBelow(QUrl base, const QStringList& path, const Query& query)
 
 std::optional<QJsonObject> HttpReply::json() const
 {
-    const QJsonDocument document = decodeJson(body);
+    const QJsonDocument document = isCut ? decodeCutJson(body) : decodeJson(body);
     return document.isObject() ? std::optional(document.object()) : std::nullopt;
 }
 
@@ -225,8 +225,12 @@ private:
     {
         transfer.received += transfer.reply->read(
             std::min(transfer.reply->bytesAvailable(), options.maxBodySize + 1 - transfer.received.size()));
-        if (transfer.received.size() > options.maxBodySize)
-            fail(transfer);
+        if (transfer.received.size() <= options.maxBodySize)
+            return;
+        if (!transfer.request.keepsCutBody)
+            return fail(transfer);
+        transfer.received.truncate(options.maxBodySize);
+        complete(transfer, {.status = statusOf(*transfer.reply), .body = transfer.received, .isCut = true});
     }
 
     void finish(Transfer& transfer)

@@ -28,14 +28,18 @@ struct HttpRequest {
     /// Says that it must not arrive twice, as every POST does by its method. Any other request may be
     /// repeated when its connection closes before the answer.
     bool makesRecord = false;
+    /// A body longer than a reply may be is then cut there and given, rather than failing the request.
+    bool keepsCutBody = false;
 };
 
 struct HttpReply {
     /// 0 when no whole answer came.
     int status = 0;
     QByteArray body;
+    /// The body is only the start of what was sent.
+    bool isCut = false;
 
-    /// The body, if it is a JSON object.
+    /// The body, if it is a JSON object. Of a cut body, an array keeps its whole elements; see decodeCutJson.
     std::optional<QJsonObject> json() const;
 };
 

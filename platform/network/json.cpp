@@ -68,4 +68,45 @@ QJsonDocument decodeJson(const QByteArray& text)
     return document.isNull() ? QJsonDocument::fromJson(readablePartOf(text)) : document;
 }
 
+QByteArray wholeElementsOf(const QByteArray& text)
+{
+    struct Open {
+        char closer;
+        /// In an array, where its last whole element ends.
+        qsizetype wholeUpTo;
+    };
+    std::vector<Open> open;
+    bool isInString = false;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char character = text[at];
+        if (isInString) {
+            at += character == '\\' ? 1 : 0;
+            isInString = character != '"';
+        } else if (character == '"') {
+            isInString = true;
+        } else if (character == '[' || character == '{') {
+            open.push_back({character == '[' ? ']' : '}', at + 1});
+        } else if ((character == ']' || character == '}') && !open.empty()) {
+            open.pop_back();
+            if (!open.empty() && open.back().closer == ']')
+                open.back().wholeUpTo = at + 1;
+        } else if (character == ',' && !open.empty() && open.back().closer == ']') {
+            open.back().wholeUpTo = at;
+        }
+    }
+
+    const auto outermostArray = std::ranges::find(open, ']', &Open::closer);
+    if (outermostArray == open.end())
+        return {};
+    QByteArray kept = text.first(outermostArray->wholeUpTo);
+    for (auto closing = std::make_reverse_iterator(outermostArray + 1); closing != open.rend(); ++closing)
+        kept += closing->closer;
+    return kept;
+}
+
+QJsonDocument decodeCutJson(const QByteArray& text)
+{
+    return decodeJson(wholeElementsOf(text));
+}
+
 } // namespace platform

@@ -12,4 +12,11 @@ QByteArray encodeJson(const QJsonObject& object);
 /// is nested too deeply or is too large a number reads as null, and costs nothing around it.
 QJsonDocument decodeJson(const QByteArray& text);
 
+/// The start of a JSON text that was cut short, closed after the last whole element of the outermost array
+/// that the cut fell into. Empty if it fell into none.
+QByteArray wholeElementsOf(const QByteArray& text);
+
+/// Decodes that.
+QJsonDocument decodeCutJson(const QByteArray& text);
+
 } // namespace platform

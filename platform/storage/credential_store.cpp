@@ -21,13 +21,17 @@ std::optional<QString> CredentialStore::read(const QString& name)
     return answer ? answer->secret : std::nullopt;
 }
 
-void CredentialStore::write(const QString& name, const std::optional<QString>& secret)
+bool CredentialStore::write(const QString& name, const std::optional<QString>& secret)
 {
     if (!keyringAnswers || !keyring.write(entryFor(name), secret))
         giveUpOnKeyring();
 
-    file.store(name, keyringAnswers ? std::nullopt : secret);
-    file.save();
+    const std::optional<QString> inFile = keyringAnswers ? std::nullopt : secret;
+    file.store(name, inFile);
+    if (file.save())
+        return true;
+    // What was to leave the file must not come back at the next launch, whatever else goes with it.
+    return !inFile && file.remove();
 }
 
 void CredentialStore::giveUpOnKeyring()

@@ -28,8 +28,9 @@ public:
 
     std::optional<QString> read(const QString& name);
 
-    /// Writing nothing removes the entry.
-    void write(const QString& name, const std::optional<QString>& secret);
+    /// Writing nothing removes the entry. False when the next launch will not read what was written. An
+    /// entry that cannot be removed from the file takes the file with it.
+    bool write(const QString& name, const std::optional<QString>& secret);
 
 private:
     QString entryFor(const QString& name) const { return name + " of " + dataFolder; }

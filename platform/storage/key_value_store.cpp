@@ -49,15 +49,25 @@ void KeyValueStore::set(const QString& key, const QJsonValue& value)
     values.insert(key, value);
 }
 
-void KeyValueStore::save()
+bool KeyValueStore::save()
 {
     if (!isChanged)
-        return;
+        return true;
 
     if (writeBytes(path, QJsonDocument(values).toJson(), access))
         isChanged = false;
     else
         console.print("Could not save the store " + path);
+    return !isChanged;
+}
+
+bool KeyValueStore::remove()
+{
+    values = {};
+    isChanged = !QFile::remove(path) && QFile::exists(path);
+    if (isChanged)
+        console.print("Could not remove the store " + path);
+    return !isChanged;
 }
 
 } // namespace platform

@@ -21,8 +21,12 @@ public:
     void store(const QString& key, const std::optional<QString>& text);
     void storeFlag(const QString& key, bool flag);
 
-    /// Writes all values in one step, if any has changed. A failure is reported on the console.
-    void save();
+    /// Writes all values in one step, if any has changed. A failure is reported on the console, and the
+    /// changes wait for the next save.
+    bool save();
+
+    /// Empties the store and takes its file away, which needs no room on the disk.
+    bool remove();
 
 private:
     void set(const QString& key, const QJsonValue& value);

@@ -13,22 +13,26 @@ namespace {
 constexpr double shrinkFactor = 0.98;
 constexpr int longestCut = 29;
 
-/// The first step at which a text fits, or the last step. Halving spares a layout for every step, and a
-/// text that fits at once or never, as nearly all do, takes only one or two.
-TextOptions firstThatFits(int lastStep, const std::function<TextOptions(int step)>& atStep)
+/// The first step at which a text fits, or the last step, as steps make it smaller. Each try guesses the step
+/// at which the text would just fit, and the next try is that step, or the middle of what is still open when
+/// the guess lies outside it. A good guess needs two or three tries, and nearly every text fits at once.
+int firstFittingStep(int lastStep, const std::function<TextFit(int step)>& tryStep)
 {
-    if (TextOptions first = atStep(0); textFits(first))
-        return first;
-    if (TextOptions last = atStep(lastStep); !textFits(last))
-        return last;
-
-    int tooLarge = 0;
-    int fitting = lastStep;
-    while (fitting - tooLarge > 1) {
-        const int middle = (tooLarge + fitting) / 2;
-        (textFits(atStep(middle)) ? fitting : tooLarge) = middle;
+    int tooLarge = -1;
+    int fitting = lastStep + 1;
+    for (int next = 0; fitting - tooLarge > 1;) {
+        const TextFit fit = tryStep(next);
+        (fit.fits ? fitting : tooLarge) = next;
+        const double guess =
+            next + std::ceil(std::log(std::clamp(fit.scale, 1e-9, 1e9)) / std::log(shrinkFactor));
+        const bool isInside = guess > tooLarge && guess < fitting;
+        if (isInside || tooLarge < 0 || fitting > lastStep)
+            next = std::clamp(static_cast<int>(std::clamp<double>(guess, -1, lastStep + 1)), tooLarge + 1,
+                              std::max(tooLarge + 1, fitting - 1));
+        else
+            next = (tooLarge + fitting) / 2;
     }
-    return atStep(fitting);
+    return std::min(fitting, lastStep);
 }
 
 } // namespace
@@ -40,12 +44,16 @@ TextOptions bold(const QString& text, double fontSize, QColor color)
 
 TextOptions shrunkToFit(TextOptions options, double smallest)
 {
-    const double steps = std::ceil(std::log(smallest / options.fontSize) / std::log(shrinkFactor));
-    return firstThatFits(std::max(0, static_cast<int>(steps)), [&](int step) {
+    const auto stepsTo = [](double scale) {
+        return std::max(0, static_cast<int>(std::ceil(std::log(scale) / std::log(shrinkFactor))));
+    };
+    const auto atStep = [&](int step) {
         TextOptions smaller = options;
         smaller.fontSize *= std::pow(shrinkFactor, step);
         return smaller;
-    });
+    };
+    const int lastStep = stepsTo(smallest / options.fontSize);
+    return atStep(firstFittingStep(lastStep, [&](int step) { return textFit(atStep(step)); }));
 }
 
 TextOptions shrunkToWidth(TextOptions options, double width, double smallest)
@@ -57,12 +65,17 @@ TextOptions shrunkToWidth(TextOptions options, double width, double smallest)
 TextOptions cutToWidth(TextOptions options, double width)
 {
     options.maxWidth = width;
-    return firstThatFits(longestCut, [&](int step) {
+    const auto atStep = [&](int step) {
         TextOptions shorter = options;
         if (step > 0)
             shorter.text = firstBytes(options.text, longestCut + 1 - step);
         return shorter;
-    });
+    };
+    // How near a cut comes to the width says nothing of the next cut, so that this halves what is left.
+    return atStep(firstFittingStep(longestCut, [&](int step) {
+        const bool fits = textFits(atStep(step));
+        return TextFit{.fits = fits, .scale = fits ? 1.0 : 0.0};
+    }));
 }
 
 } // namespace screens

@@ -20,13 +20,15 @@ AccountReply judge(const QJsonObject& reply)
 
 } // namespace
 
-Account::Account(App& app, Channels& channels, Belongings belongings, AccountRules rules, Callback onChange)
+Account::Account(App& app, Channels& channels, Belongings belongings, AccountRules rules, Callback onChange,
+                 Callback onNotStored)
     : app(app),
       state(app.state),
       channels(channels),
       belongings(belongings),
       rules(std::move(rules)),
-      onChange(std::move(onChange))
+      onChange(std::move(onChange)),
+      onNotStored(std::move(onNotStored))
 {}
 
 void Account::setTypedAddress(const QString& address)
@@ -136,21 +138,22 @@ void Account::beginSession(const UserRecord& own, const Value& token)
     typedUsername.reset();
     if (own.objectId == state.INPUTOBJECTID) {
         // Whatever the member has entered on this account is newer than its record.
-        app.stores.storeToken(token);
+        app.stores.storeAccount(own.objectId, token);
         if (!state.isOwnRecordKnown)
             app.user.mergeOwnRecord(own);
         return;
     }
 
     app.account.restart();
-    resetLocalProfile();
-    // The objectId last: a kill before it leaves a member who is logged out, never one without a token.
-    app.stores.storeToken(token);
-    app.stores.storeProfile(own);
-    app.stores.store(&SharedState::INPUTNICKNAME, own.username);
-    app.stores.store(&SharedState::INPUTOBJECTID, own.objectId);
+    const bool isStored = app.stores.storeAccount(own.objectId, token, [&] {
+        resetLocalProfile();
+        app.stores.storeProfile(own);
+        app.stores.store(&SharedState::INPUTNICKNAME, own.username);
+    });
     state.isOwnRecordKnown = true;
     onChange();
+    if (!isStored)
+        onNotStored();
 }
 
 void Account::endSession()
@@ -158,10 +161,11 @@ void Account::endSession()
     const bool wasLoggedIn = state.isLoggedIn();
     app.account.restart();
     app.parse.forgetSession();
-    app.stores.store(&SharedState::INPUTOBJECTID, std::nullopt);
-    app.stores.storeToken(std::nullopt);
+    const bool isStored = app.stores.storeAccount(std::nullopt, std::nullopt);
     if (wasLoggedIn)
         onChange();
+    if (!isStored)
+        onNotStored();
 }
 
 } // namespace screens

@@ -35,9 +35,10 @@ public:
         AcceptedList& acceptedList;
     };
 
-    /// `onChange` is called when a member has logged in or out, or has made way for another.
+    /// `onChange` is called when a member has logged in or out, or has made way for another, and
+    /// `onNotStored` after that when the next launch will not find the change.
     Account(core::App& app, Channels& channels, Belongings belongings, AccountRules rules,
-            platform::Callback onChange);
+            platform::Callback onChange, platform::Callback onNotStored);
 
     bool checkLoginStatus() const { return state.isLoggedIn(); }
 
@@ -69,6 +70,7 @@ private:
     Belongings belongings;
     AccountRules rules;
     platform::Callback onChange;
+    platform::Callback onNotStored;
     core::Value typedUsername;
     /// The requests for one username stand side by side: of a double click, either may be the one that
     /// succeeds.

@@ -1,5 +1,7 @@
 #include "screens/logic/own_profile.h"
 
+#include "core/fields.h"
+
 #include <QFile>
 
 namespace screens {
@@ -48,7 +50,7 @@ void OwnProfile::updateUserInfo(OnFailure onFailure)
                          if (unconfirmed.value(objectId) == fields)
                              unconfirmed.remove(objectId);
                      } else if (onFailure == OnFailure::Tell && !state.isAnotherLoggedIn(objectId)) {
-                         onLoss(!hasToken || refusesSession(reply));
+                         onLoss(!hasToken || refusesSession(reply) ? Loss::ProfileUntilLogIn : Loss::Profile);
                      }
                  });
 }
@@ -85,13 +87,19 @@ void OwnProfile::putOwnRecord(const Lifetime& owner, const QJsonObject& fields,
 bool OwnProfile::addName(Global list, const QString& username)
 {
     const auto decoded = decodeNames(state.*list);
-    if (!decoded && damagedList == DamagedList::Kept)
+    if (!canBeUsername(username) || (!decoded && damagedList == DamagedList::Kept))
         return false;
 
     const QStringList names = decoded.value_or(QStringList());
     if (names.contains(username) && list != &SharedState::INPUTDELETEUSER)
         return false;
-    state.*list = encodeNames(names + QStringList{username});
+    const QString grown = encodeNames(names + QStringList{username});
+    const auto field = std::ranges::find(profileFields(), list, &ProfileField::global);
+    if (!fitsField("profile", field->name, grown)) {
+        onLoss(Loss::NameInFullList);
+        return false;
+    }
+    state.*list = grown;
     updateUserInfo();
     return true;
 }
@@ -148,14 +156,14 @@ void OwnProfile::onUploaded(const HttpReply& reply)
     if (upload->isDone && state.isLoggedIn())
         updateUserInfo();
     else
-        onLoss(false);
+        onLoss(Loss::Profile);
 }
 
 void OwnProfile::clear()
 {
     upload.reset();
     if (isSubmitWaiting || isListHeldBack)
-        onLoss(false);
+        onLoss(Loss::Profile);
     isSubmitWaiting = isListHeldBack = false;
     state.isOwnRecordKnown = false;
     app.stores.store(&SharedState::INPUTMAILID, std::nullopt);

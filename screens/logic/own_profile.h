@@ -13,12 +13,21 @@ enum class DamagedList { Kept, Replaced };
 /// The member hears of a failure only where it costs something that they did.
 enum class OnFailure { Tell, KeepQuiet };
 
+/// What was lost.
+enum class Loss {
+    Profile,
+    /// And none will be saved until the member logs in again.
+    ProfileUntilLogIn,
+    /// A name, since its list holds as much as the backend takes.
+    NameInFullList,
+};
+
 /// The own profile on its way to the backend. After a failure the values stay, and the next update sends all
 /// of them again.
 class OwnProfile {
 public:
-    /// Told that a change was not saved, and whether none will be until the member logs in again.
-    using LossListener = std::function<void(bool needsLogIn)>;
+    /// Told that a change was not saved.
+    using LossListener = std::function<void(Loss loss)>;
 
     OwnProfile(core::App& app, DamagedList damagedList, LossListener onLoss);
 
@@ -38,7 +47,8 @@ public:
                       std::function<void(const platform::HttpReply&)> onReply);
 
     /// Appends a name to a name list and sends the profile. False when that changes nothing. Only the list
-    /// of members removed from view takes a name twice.
+    /// of members removed from view takes a name twice. A name that no member can have is not added, and nor
+    /// is one that would make the list longer than the backend takes: that is a loss.
     bool addName(core::Global list, const QString& username);
 
     /// Takes a name out of the favourites and sends the profile.

@@ -1,3 +1,4 @@
+#include "core/fields.h"
 #include "tests/support/app_test.h"
 
 using namespace testing;
@@ -107,6 +108,23 @@ TEST_F(Directory, NoNameListIsSentUntilTheOwnRecordIsKnownAndNoneIsLost)
     EXPECT_THAT(ann.visibleTexts(), ElementsAre("Cat", "Advertisement"));
 }
 
+TEST_F(Directory, ANameEnteredBeforeTheOwnRecordCameStaysOutOfAListThatItWouldOverfill)
+{
+    services.every("GET", "/1/users/").drop();
+    addMember("ann", {{"liked", fullList()}});
+    addMember("cat");
+    answerDirectory({record("cat")});
+    auto ann = launchAs("ann");
+    ann.tap("Cat");
+    ann.tap("images/Profile_Favourites.png");
+    ann.agree();
+
+    services.clearFaults();
+    ann.wait(10s);
+    EXPECT_TRUE(ann.sees("This list is full, so the change was not saved."));
+    EXPECT_EQ(record("ann")["liked"], fullList());
+}
+
 TEST_F(Directory, ANameListThatIsStillHeldBackAtLogOutIsSaidToBeLost)
 {
     services.every("GET", "/1/users/").drop();
@@ -116,6 +134,26 @@ TEST_F(Directory, ANameListThatIsStillHeldBackAtLogOutIsSaidToBeLost)
         ann.tap(target);
     ann.logOut();
     EXPECT_TRUE(ann.sees("Your profile could not be saved."));
+}
+
+TEST_F(Directory, OneLongerThanTheAppReadsKeepsTheWholeRecordsBeforeTheCut)
+{
+    // Records from before the backends bounded their size. Ann's own comes after the cut.
+    const QString about(1'000'000, 'x');
+    services.addUsers(70, [&](int index) {
+        return QJsonObject{{"displayname", QString::number(index)}, {"photo1", photoUrl()}, {"about", about}};
+    });
+    addMember("ann", {{"age", "31"}});
+
+    const auto ann = launchAs("ann");
+
+    const QStringList shown = listed(ann);
+    ASSERT_THAT(shown.size(), AllOf(Gt(60), Lt(70)));
+    for (int index = 0; index < shown.size(); ++index)
+        EXPECT_EQ(shown[index], QString::number(shown.size() - 1 - index));
+    for (const core::UserRecord& member : ann.state().APPUSERDATA.results)
+        EXPECT_EQ(member.about, about);
+    EXPECT_EQ(ann.state().INPUTAGE, "31");
 }
 
 TEST_F(Directory, TheDebugListingNamesBlankProfiles)
@@ -130,6 +168,32 @@ TEST_F(Directory, TheDebugListingNamesBlankProfiles)
     copy.app().user.checkUser();
 
     EXPECT_THAT(copy.console.filter("Blank"), ElementsAre(" Blank Profile user = new   Updated at: today"));
+}
+
+TEST(ProfileFields, AreThoseOfTheBackendsProfileTableButTheDeviceTheMailboxAndTheOldName)
+{
+    QStringList names = {"deviceID", "mailID", "name"};
+    for (const core::ProfileField& field : core::profileFields())
+        names << field.name;
+    EXPECT_THAT(names, UnorderedElementsAreArray(core::fieldTable("profile").keys()));
+}
+
+struct AnyBackendDirectory : Directory {};
+
+TEST_F(AnyBackendDirectory, AThousandMembersAtTheBackendsLimitsAllReachTheMainScreen)
+{
+    services.addUsers(1000, [](int index) {
+        const QString address = QString("%1@example.test").arg(index);
+        QJsonObject fields = atItsLimits(core::fieldTable("profile"));
+        fields["username"] =
+            QString(core::fieldTable("signUp")["username"].toInt() - address.size(), 'x') + address;
+        return fields;
+    });
+
+    const auto copy = launch();
+
+    EXPECT_THAT(copy.state().APPUSERDATA.results, SizeIs(1000));
+    EXPECT_TRUE(copy.sees("Advertisement"));
 }
 
 } // namespace

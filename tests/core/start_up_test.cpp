@@ -10,14 +10,16 @@ namespace {
 constexpr auto loadingText = "Loading profiles... this may take a minute or two";
 
 struct StartUp : AppTest {
-    /// The folder of a copy whose "appdata" holds these texts.
-    std::shared_ptr<QTemporaryDir> folderWith(const QMap<QString, QString>& values)
+    /// The folder of a copy whose "appdata" holds these texts, and its credential store a token entry.
+    std::shared_ptr<QTemporaryDir> folderWith(const QMap<QString, QString>& values,
+                                              const core::Value& tokenEntry = {})
     {
         const Driver earlier(host);
         KeyValueStore appdata = earlier.device().openStore("appdata");
         for (const QString& key : values.keys())
             appdata.store(key, values[key]);
         appdata.save();
+        earlier.device().credentials.write("INPUTTOKEN", tokenEntry);
         return earlier.folder();
     }
 };
@@ -40,9 +42,43 @@ TEST_F(StartUp, RestoresTheAccountAndTheSearchButNeitherProfileNorPostcode)
                 Each(Eq(std::nullopt)));
 }
 
+TEST_F(StartUp, RestoresOneWholeAccountOrNone)
+{
+    const QString ann = addMember("ann");
+    const QString cat = addMember("cat");
+    const QMap<QString, QString> annsAccount{
+        {"INPUTOBJECTID", ann}, {"INPUTNICKNAME", username("ann")}, {"INPUTMAILID", "mail"}};
+    const auto entryOf = [](const QString& objectId) {
+        return QString(R"({"objectId":"%1","sessionToken":"r:new"})").arg(objectId);
+    };
+    const struct {
+        const char* name;
+        core::Value tokenEntry;
+        core::Value restoredToken;
+    } cases[] = {{"the token of this account", entryOf(ann), "r:new"},
+                 {"the token of an earlier version, which names no account", "r:old", "r:old"},
+                 {"the token of another account", entryOf(cat), std::nullopt},
+                 {"no token", std::nullopt, std::nullopt}};
+    for (const auto& [name, tokenEntry, restoredToken] : cases) {
+        SCOPED_TRACE(name);
+        auto copy = launch({.folder = folderWith(annsAccount, tokenEntry)});
+        const core::SharedState& state = copy.state();
+        const bool isWhole = restoredToken.has_value();
+        EXPECT_EQ(state.INPUTTOKEN, restoredToken);
+        EXPECT_EQ(state.INPUTOBJECTID, isWhole ? core::Value(ann) : std::nullopt);
+        EXPECT_EQ(state.INPUTNICKNAME, isWhole ? core::Value(username("ann")) : std::nullopt);
+        EXPECT_EQ(state.INPUTMAILID, isWhole ? core::Value("mail") : std::nullopt);
+
+        // Nor does what was left of it come back once the store is saved.
+        copy.app().stores.storeRegistered(true);
+        EXPECT_EQ(copy.saved("INPUTOBJECTID"), state.INPUTOBJECTID);
+    }
+}
+
 TEST_F(StartUp, MovesATokenThatWasStoredInTheClearToTheKeyring)
 {
-    const auto copy = launch({.folder = folderWith({{"INPUTTOKEN", "r:old"}})});
+    const QString ann = addMember("ann");
+    const auto copy = launch({.folder = folderWith({{"INPUTOBJECTID", ann}, {"INPUTTOKEN", "r:old"}})});
 
     EXPECT_EQ(copy.state().INPUTTOKEN, "r:old");
     EXPECT_THAT(host.keyring.entries.values(), ElementsAre("r:old"));

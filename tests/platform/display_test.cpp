@@ -268,6 +268,30 @@ TEST_F(Display, TextKeepsWithinItsLimits)
     EXPECT_EQ(joined.lineCount(), 1);
 }
 
+TEST_F(Display, ATextEndsAtItsLastAffordableEmojiWhateverItsKind)
+{
+    // What the emoji font draws is a fact of that font: these are symbols, dashes and letters to Unicode.
+    const struct {
+        QString unit;
+        qsizetype emoji;
+    } cases[] = {{"\u3030", mostEmoji},
+                 {"\u2194", mostEmoji},
+                 {"\u2934", mostEmoji},
+                 {"\u2139", mostEmoji},
+                 {"😀", mostEmoji},
+                 {"\u2764\uFE0F", mostEmoji},
+                 {"w", 0},
+                 {"a\u0301\u0302", 0},
+                 {"\u0001\u200B", 0},
+                 {"\u05D0", 0}};
+    for (const auto& [unit, emoji] : cases) {
+        const TextWork before = textWork();
+        root.add<Text>(TextOptions{.text = unit.repeated(5000), .fontSize = 20, .width = 300});
+        EXPECT_EQ(textWork().layouts - before.layouts, 1) << unit.toStdString();
+        EXPECT_EQ(textWork().emoji - before.emoji, emoji) << unit.toStdString();
+    }
+}
+
 struct NamedScene : Scene {
     NamedScene(Stage& stage, QString name) : Scene(stage), name(std::move(name)) {}
     void newScene() override { group()->add<Text>(TextOptions{.text = name, .fontSize = 20}).setY(560); }

@@ -117,10 +117,10 @@ TEST_F(Http, ARequestWithoutAWholeAnswerHasStatusZero)
 
     for (const QUrl& url :
          {cutShort.url(), cutShortRefusal.url(), babbling.url(), nobody, QUrl(photo), QUrl()})
-        EXPECT_THAT(request({.url = url}), FieldsAre(0, "")) << url.toString().toStdString();
+        EXPECT_THAT(request({.url = url}), FieldsAre(0, "", false)) << url.toString().toStdString();
     services.clearFaults();
-    EXPECT_THAT(request({.url = photo}), FieldsAre(200, "the photo"));
-    EXPECT_THAT(request({.url = photo + "x"}), FieldsAre(404, "File not found."));
+    EXPECT_THAT(request({.url = photo}), FieldsAre(200, "the photo", false));
+    EXPECT_THAT(request({.url = photo + "x"}), FieldsAre(404, "File not found.", false));
 }
 
 TEST_F(Http, WhatMakesARecordIsNeverRepeated)

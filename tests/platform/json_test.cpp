@@ -35,4 +35,25 @@ TEST(DecodedJson, LacksOnlyTheValueThatCannotBeRead)
     }
 }
 
+TEST(DecodedJson, CutShortKeepsTheWholeElementsOfTheOutermostOpenArray)
+{
+    const QByteArray text = R"({"n":1,"results":[{"a":"x,]}\"{"},{"b":[1,{"c":2}]},["d"],{"e":"f"}],"z":1})";
+    const QJsonArray whole = QJsonDocument::fromJson(text)["results"].toArray();
+    ASSERT_EQ(whole.size(), 4);
+
+    const std::pair<QByteArray, qsizetype> cuts[] = {
+        {R"({"n":1,"results":[)", 0},  {R"({"n":1,"results":[{"a":"x,]})", 0},
+        {R"(},{"b":[1,)", 1},          {R"(},{"b":[1,{"c":2}])", 1},
+        {R"(},{"b":[1,{"c":2}]})", 2}, {R"(},{"b":[1,{"c":2}]},)", 2},
+        {R"(["d"],{"e":"f)", 3},       {R"(["d"],{"e":"f"})", 4}};
+    for (const auto& [end, kept] : cuts) {
+        const QByteArray cut = text.first(text.indexOf(end) + end.size());
+        SCOPED_TRACE(cut.toStdString());
+        EXPECT_EQ(decodeCutJson(cut)["n"], 1);
+        EXPECT_EQ(decodeCutJson(cut)["results"].toArray().toVariantList(), whole.toVariantList().first(kept));
+    }
+    EXPECT_TRUE(decodeCutJson(R"({"n":1,"resu)").isNull());
+    EXPECT_TRUE(decodeCutJson(R"({"results":[],"z":)").isNull());
+}
+
 } // namespace

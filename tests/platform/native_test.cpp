@@ -141,15 +141,32 @@ TEST_F(Native, APageScrollsByDragAtItsViewportWidth)
     EXPECT_EQ(page.scrollOffset(), 100);
 }
 
-TEST_F(Native, AHugePageCanBeReadToItsEnd)
+TEST_F(Native, AHugePageCanBeReadToItsEndAndIsLaidOutAStretchAtATime)
 {
-    const QString text = QString("a😀").repeated(100) + QString(12'000, 'W');
-    auto& page = addPage(text + R"(<p style="background: red">End<br><br></p>)");
-    EXPECT_EQ(page.text().remove('\n').trimmed(), text + "End");
+    for (const QString& text : {QString("a😀").repeated(100) + QString(12'000, 'W'),
+                                QString(16'000, u'\u3030'), QString("😀").repeated(8'000)}) {
+        auto& page = addPage(text + R"(<p style="background: red">End<br><br></p>)");
+        const auto emojiLaidOut = [&] { return EmojiCounter().span(page.laidOutText()).emoji; };
+        EXPECT_EQ(page.text().remove('\n').trimmed(), text + "End");
+        EXPECT_LE(emojiLaidOut(), mostEmoji);
 
-    for (int offset = -1; std::exchange(offset, page.scrollOffset()) != page.scrollOffset();)
-        phone.drag({300, 390}, {0, -4000}, 100ms);
-    EXPECT_EQ(phone.screenshot().pixelColor(400, 340), Qt::red);
+        for (int offset = -1; std::exchange(offset, page.scrollOffset()) != page.scrollOffset();) {
+            phone.press({300, 390});
+            for (double y = 350; y >= 0; y -= 50) {
+                // However far the finger goes, a frame lays out a stretch for it and one that follows.
+                const qsizetype before = emojiLaidOut();
+                phone.moveTo({300, y});
+                phone.wait(EventLoop::frameInterval);
+                EXPECT_LE(emojiLaidOut() - before, 2 * mostEmoji);
+            }
+            // At rest, so that it does not glide.
+            phone.wait(200ms);
+            phone.release();
+        }
+        EXPECT_EQ(phone.screenshot().pixelColor(400, 340), Qt::red);
+        page.removeSelf();
+        phone.wait(0ms);
+    }
 }
 
 TEST_F(Native, APageLoadsNothingButItself)

@@ -83,6 +83,22 @@ TEST_F(Storage, AFullDiskKeepsTheOldContentAndIsReported)
     EXPECT_EQ(relaunched.device().openStore("appdata").text("name"), "new");
 }
 
+TEST_F(Storage, ASecretThatCannotBeRemovedFromAFullDiskTakesItsFileAlong)
+{
+    host.keyring.answers = false;
+    CredentialStore& credentials = phone.device().credentials;
+    credentials.write("token", "old");
+    {
+        const FullDisk full;
+        EXPECT_FALSE(credentials.write("token", "new"));
+        EXPECT_EQ(Driver(host, "iphone", phone.folder()).device().credentials.read("token"), "old");
+        EXPECT_TRUE(credentials.write("token", std::nullopt));
+    }
+
+    EXPECT_FALSE(QFile::exists(directories.data + "/credentials.json"));
+    EXPECT_FALSE(Driver(host, "iphone", phone.folder()).device().credentials.read("token"));
+}
+
 TEST_F(Storage, AStoreThatHasNotChangedIsNotWritten)
 {
     KeyValueStore store = phone.device().openStore("appdata");

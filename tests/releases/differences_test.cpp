@@ -1,3 +1,4 @@
+#include "controls/row_view.h"
 #include "controls/widget.h"
 #include "tests/releases/release_test.h"
 
@@ -213,6 +214,42 @@ TEST_P(Differences, AreAsTheReleaseHadThem)
             screen.grid.buildGrid();
         });
     }
+}
+
+TEST_P(Differences, AMessageRowDrawsItsTextAtTheSizeThatFitsFourIconsAndKeepsBothItsTexts)
+{
+    const QString text = QString("Warm up with me, Wim? ").repeated(6).left(130);
+    addMember("ann");
+    addMember("bob");
+    addMail("bob", "ann", text);
+    auto ann = launchAs("ann", on(scenes.at(GetParam())));
+    act(ann, [](MainScreen& screen) { screen.mailbox.queryMailBox(); });
+    act(ann, [](MainScreen& screen) { screen.messages.openMessages(); });
+    ann.saveScreenshot(QString("%1-message-row").arg(scenes.at(GetParam())));
+
+    // At each step of 2 % from the medium font, until the text is no taller than four icons.
+    TextOptions style = ann.styleOf(text);
+    const double fourIcons = 4 * 64;
+    TextOptions whole = style;
+    whole.maxHeight.reset();
+    for (whole.fontSize = 40; textSize(whole).height() > fourIcons;)
+        whole.fontSize *= 0.98;
+    EXPECT_NEAR(style.fontSize, whole.fontSize, 1e-9);
+    EXPECT_NEAR(style.fontSize, 35.4, 0.05) << whole.fontSize;
+    EXPECT_TRUE(textFits(style));
+
+    QRectF row;
+    for (const auto& object : ann.stage().objectsAt(ann.boundsOf(text).center())) {
+        if (dynamic_cast<controls::RowView*>(object.get()) && row.isEmpty())
+            row = object->contentBounds();
+    }
+    const QRectF textBounds = ann.boundsOf(text);
+    const QRectF name = ann.boundsOf("Bob");
+    EXPECT_GE(textBounds.top(), row.top());
+    EXPECT_LE(textBounds.bottom(), row.bottom());
+    // Their letters, without the room above and below each line.
+    EXPECT_LE(name.bottom() - 0.15 * 40, textBounds.top() + 0.15 * style.fontSize);
+    EXPECT_GE(name.top() + 0.15 * 40, row.top());
 }
 
 INSTANTIATE_TEST_SUITE_P(Releases, Differences, Range<std::size_t>(0, Differences::scenes.size()));

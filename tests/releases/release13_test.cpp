@@ -1,5 +1,6 @@
 #include "releases/search_bounds.h"
 #include "tests/releases/release_test.h"
+#include "tests/support/full_disk.h"
 
 using namespace platform;
 using namespace testing;
@@ -15,6 +16,22 @@ struct Release13 : ReleaseTest {
         return launchAs("ann", on("release13"));
     }
 };
+
+TEST_F(Release13, TakesNoNameThatNoMemberCanHaveNorOneThatAFullListHasNoRoomFor)
+{
+    addMember("ann", {{"accepted", fullList()}});
+    addMember("bob");
+
+    auto ann = launchAs("ann", on("release13"));
+    publishNotice("INVITE:ann@gym.test:" + QString(4000, QChar(1)));
+    ann.agree();
+    EXPECT_FALSE(ann.sees("This list is full, so the change was not saved."));
+    publishNotice("INVITE:ann@gym.test:bob@gym.test");
+    ann.agree();
+    EXPECT_TRUE(ann.sees("This list is full, so the change was not saved."));
+    EXPECT_EQ(record("ann")["accepted"], fullList());
+    EXPECT_THAT(profileUpdates(), IsEmpty());
+}
 
 TEST_F(Release13, ANewMemberMeetsOneOnTheLiveRelease)
 {
@@ -338,6 +355,20 @@ TEST_F(Release13, TheRequestsThatNothingMakesWork)
     act(ann, [&](auto&) { unopened(ann).detailedHistory("my_channel", 1, false); });
     EXPECT_EQ(unopened(ann).history,
               (QJsonArray{QJsonObject{{"msgtext", "INVITE:ann@gym.test:bob@gym.test"}}}));
+}
+
+TEST_F(Release13, ALogInAsAnotherThatCannotBeStoredBringsNeitherAccountBack)
+{
+    addMember("ann");
+    addMember("cat");
+    expectNoAccountAtNextStart(on("release13", {.loggedInAs = "ann"}), [&](AppDriver& ann) {
+        answerLogInAhead("cat");
+        const FullDisk full;
+        ann.logIn("cat");
+        EXPECT_TRUE(ann.sees("This device could not store the change of account."));
+        ann.agree();
+        EXPECT_EQ(ann.state().INPUTOBJECTID, idOf("cat"));
+    });
 }
 
 } // namespace

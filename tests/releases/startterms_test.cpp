@@ -1,4 +1,5 @@
 #include "tests/releases/release_test.h"
+#include "tests/support/full_disk.h"
 
 using namespace testing;
 using namespace tests;
@@ -75,6 +76,17 @@ TEST_F(StartTerms, ARegistrationKeepsItsAddressUntilLogOut)
     EXPECT_THAT(ann.sights(), IsEmpty());
     EXPECT_FALSE(ann.saved("INPUTNICKNAME"));
     EXPECT_THAT(host.keyring.entries, IsEmpty());
+}
+
+TEST_F(StartTerms, ALogOutOnAFullDiskStillEndsTheStoredSession)
+{
+    addMember("ann");
+    expectNoAccountAtNextStart(on("startterms", {.loggedInAs = "ann"}), [](AppDriver& ann) {
+        act(ann, [](auto& screen) { screen.sideMenu.handleProfileEvent(); });
+        const FullDisk full;
+        ann.tap("Log Out");
+        EXPECT_FALSE(ann.state().isLoggedIn());
+    });
 }
 
 } // namespace

@@ -10,6 +10,8 @@ using namespace tests;
 namespace {
 
 struct Accounts : AppTest {
+    static constexpr auto notStored = "This device could not store the change of account.";
+
     static void openFromPrompt(AppDriver& guest, const QString& button)
     {
         guest.tap("images/Home_Inbox.png");
@@ -56,7 +58,7 @@ TEST_F(Accounts, RegisteringLogsInWithAnEmptyProfileAndKeepsNoSecretInTheClear)
     EXPECT_EQ(created["deviceID"], ann.device().directories.deviceId(ann.device().console));
     ASSERT_THAT(host.keyring.entries, SizeIs(1));
     EXPECT_FALSE(leaks(ann, password));
-    EXPECT_FALSE(leaks(ann, host.keyring.entries.first()));
+    EXPECT_FALSE(leaks(ann, ann.state().INPUTTOKEN.value()));
 }
 
 TEST_F(Accounts, ARefusedRegistrationIsExplainedAndAnUnusableReplyChangesNothing)
@@ -415,6 +417,35 @@ TEST_F(Accounts, StartingOnAFullDiskKeepsTheMemberLoggedIn)
     EXPECT_EQ(after.saved("SEARCHPOSTCODE"), "3000");
     EXPECT_TRUE(after.state().INPUTTOKEN);
     EXPECT_TRUE(after.state().REGISTERED);
+}
+
+TEST_F(Accounts, OnAFullDiskALogOutStillEndsTheStoredSession)
+{
+    addMember("ann");
+    expectNoAccountAtNextStart({.loggedInAs = "ann"}, [](AppDriver& ann) {
+        const FullDisk full;
+        ann.logOut();
+        EXPECT_FALSE(ann.state().isLoggedIn());
+        EXPECT_FALSE(ann.sees(notStored));
+    });
+}
+
+TEST_F(Accounts, AChangeOfAccountThatCannotBeStoredIsToldAndHoldsForTheRun)
+{
+    addMember("ann");
+    addMember("cat");
+    expectNoAccountAtNextStart({.loggedInAs = "ann"}, [&](AppDriver& copy) {
+        answerLogInAhead("cat");
+        const FullDisk full;
+        copy.logOut();
+        copy.logIn("cat");
+
+        EXPECT_TRUE(copy.sees(notStored));
+        copy.agree();
+        EXPECT_FALSE(copy.sees("images/Yes.png"));
+        EXPECT_EQ(copy.state().INPUTOBJECTID, idOf("cat"));
+        EXPECT_EQ(copy.state().INPUTNICKNAME, username("cat"));
+    });
 }
 
 } // namespace

@@ -163,6 +163,25 @@ TEST_F(Profile, LongTextsShrinkInStepsAndHugeOnesKeepTheirPlace)
     EXPECT_LE(copy.boundsOf(huge + 'z').right(), 320);
 }
 
+TEST_F(Profile, AnAboutMeAtTheLimitCostsNoMoreThanTheEmojiItShows)
+{
+    const QStringList units{"\u3030", "\u2194", "\u2139", "😀", "w", "a\u0301"};
+    for (const QString& unit : units) {
+        const QString about = screens::firstBytes(unit.repeated(20'000), 20'000);
+        addMember("m" + QString::number(units.indexOf(unit)), {{"about", about}});
+    }
+    auto copy = launch();
+
+    for (qsizetype member = 0; member < units.size(); ++member) {
+        const TextWork before = textWork();
+        copy.tap("M" + QString::number(member));
+        // The shrinking text takes a handful of tries, each of them costing at most what is shown.
+        EXPECT_LE(textWork().layouts - before.layouts, 40) << units[member].toStdString();
+        EXPECT_LE(textWork().emoji - before.emoji, 8 * mostEmoji) << units[member].toStdString();
+        copy.tap("images/Home_Back.png");
+    }
+}
+
 TEST_F(Profile, AFavouriteOrInvitationIsStoredOnceAndOnlyAfterYes)
 {
     auto ann = viewBob({{"liked", names({"cat"})}});
@@ -197,6 +216,44 @@ TEST_F(Profile, ASlowUpdateDoesNotUndoALaterOne)
     services.release();
     ann.wait(1s);
     EXPECT_EQ(record("ann")["liked"], names({"bob", "cat"}));
+}
+
+TEST_F(Profile, AFullListTakesNoFurtherNameAndSaysSo)
+{
+    const QString full = fullList();
+    const QStringList lists = {"liked", "invited", "deleteuser", "accepted"};
+    QJsonObject fields;
+    for (const QString& list : lists)
+        fields[list] = full;
+    auto ann = viewBob(fields);
+
+    const auto onBob = [&](const char* button) {
+        return [&ann, button] {
+            ann.tap("Bob");
+            ann.tap(button);
+            ann.agree();
+        };
+    };
+    const std::function<void()> addBob[] = {
+        onBob("images/Profile_Favourites.png"), onBob("images/Profile_InviteToWorkout.png"),
+        onBob("images/Profile_Trash.png"),
+        [&] { publishNotice("INVITE:ann@gym.test:bob@gym.test"), ann.agree(); }};
+    for (int index = 0; index < 4; ++index) {
+        SCOPED_TRACE(lists[index].toStdString());
+        addBob[index]();
+        EXPECT_TRUE(ann.sees("This list is full, so the change was not saved."));
+        ann.agree();
+        if (ann.sees("images/Home_Back.png"))
+            ann.tap("images/Home_Back.png");
+    }
+    EXPECT_TRUE(ann.sees("Bob"));
+
+    ann.openEditor();
+    ann.scrollTo("Submit");
+    ann.tap("Submit");
+    for (const QString& list : lists)
+        EXPECT_EQ(record("ann")[list], full) << list.toStdString();
+    EXPECT_FALSE(ann.sees("Your profile could not be saved."));
 }
 
 TEST_F(Profile, ANameListThatDoesNotDecodeIsLeftAlone)

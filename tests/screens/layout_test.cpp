@@ -1,6 +1,7 @@
 #include "services/samples/portrait.h"
 #include "services/samples/sample_members.h"
 #include "tests/support/app_test.h"
+#include "tests/support/full_disk.h"
 
 using namespace platform;
 using namespace testing;
@@ -69,7 +70,8 @@ TEST_P(Layout, NoTextIsCutOffOrRunsIntoAnother)
     addSample(sampleMembers + 1, "ann", {{"liked", names({"sample1", "sample2", "bob"})}});
     addSample(sampleMembers, "bob", {{"displayname", "Bob"}, {"age", "29"}, {"accepted", names({"ann"})}});
     addMail("bob", "ann",
-            "Leg day on Thursday? I am at the gym from six and could use a spotter for my squats.");
+            "Leg day on Thursday? I am at the gym from six and could use a spotter for my squats. Bring "
+            "chalk and water, and we finish with rows.");
     addMail("sample2", "ann", "Thanks for today! 💪");
 
     auto ann = launch({.device = GetParam(), .termsAccepted = false, .waitsForScene = false});
@@ -127,6 +129,19 @@ TEST_P(Layout, NoTextIsCutOffOrRunsIntoAnother)
     ann.type("Are you there yet? I have just taken the last squat rack.\nHurry up!\n");
     ann.wait(2s);
     check(ann, "live-chat");
+}
+
+TEST_P(Layout, TheChangeOfAccountThatWasNotStoredIsToldInFull)
+{
+    addMember("ann");
+    auto ann = launch({.device = GetParam()});
+    answerLogInAhead("ann");
+    {
+        const FullDisk full;
+        ann.logIn("ann");
+    }
+    ann.saveScreenshot(pictureName("account-not-stored"));
+    EXPECT_TRUE(textFits(ann.styleOf("This device could not store the change of account.")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, Layout, Values("iphone", "iphone-small", "ipad", "android:1080x1920"),

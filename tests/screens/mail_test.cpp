@@ -74,6 +74,24 @@ TEST_F(Notices, WhatStrangersPublishChangesNothing)
     EXPECT_THAT(notices(), Contains("CHATJOIN:GUEST:" + guest.state().INPUTDEVICEID));
 }
 
+TEST_F(Notices, AnInviterWhoCannotBeAMemberIsNeverAccepted)
+{
+    auto ann = launchAs("ann");
+    for (int times = 0; times < 3; ++times) {
+        publishNotice("INVITE:ann@gym.test:" + QString(4000, QChar(1)));
+        ann.agree();
+    }
+    EXPECT_THAT(profileUpdates(), IsEmpty());
+
+    publishNotice("INVITE:ann@gym.test:cat@gym.test");
+    ann.agree();
+    ann.openEditor();
+    ann.scrollTo("Submit");
+    ann.tap("Submit");
+    EXPECT_EQ(record("ann")["accepted"], names({"cat"}));
+    EXPECT_FALSE(ann.sees("Your profile could not be saved."));
+}
+
 TEST_F(Notices, NeitherAFloodOfChatsNorAStrangeNameHidesAnInvitation)
 {
     addMember("eve", {{"displayname", "Close this?" + QString(60, '\n')}});
@@ -191,6 +209,28 @@ TEST_F(Mail, AMessageBeingWrittenComesBackUntilItIsSentOrClosed)
         EXPECT_EQ(ann.device().keyboard.focus()->text(), "") << end;
         ann.type("More");
     }
+}
+
+TEST_F(Mail, WhatFailedBeforeTheLogOutIsNotOfferedToTheNextAccount)
+{
+    addMember("dan", {{"accepted", names({"ann", "cat"})}});
+    auto copy = launchAs("ann");
+    const auto writeToDan = [&] {
+        copy.tap("Dan");
+        copy.tap("images/Chat.png");
+        copy.agree();
+    };
+    writeToDan();
+    copy.type("Only for Ann to see");
+    services.next("POST", "/1/classes/").fail(500);
+    copy.tap("SEND");
+    ASSERT_TRUE(copy.sees("Your message could not be sent."));
+    copy.agree();
+    copy.logOut();
+    copy.logIn("cat");
+
+    writeToDan();
+    EXPECT_EQ(copy.device().keyboard.focus()->text(), "");
 }
 
 TEST_F(Mail, WhatWasNotSentIsNotOfferedToTheNextAccount)

@@ -49,8 +49,10 @@ bool lookAlike(const QImage& one, const QImage& other)
 struct RealWindow : AppTest {
     void start()
     {
-        server.waitForOutput("\n");
-        display = {{"DISPLAY", ':' + server.output().trimmed()}};
+        // The number of the display that Xvfb took comes on a line of its own, perhaps after complaints about
+        // displays that other servers hold.
+        static const QRegularExpression number(R"(^(\d+)\n)", QRegularExpression::MultilineOption);
+        display = {{"DISPLAY", ':' + server.waitForOutput(number).captured(1)}};
         program.emplace("quorvane", ChildProcess::Options{.arguments = {"--settings", services.settingsFile(),
                                                                         "--data-dir", folder.path()},
                                                           .environment = display});

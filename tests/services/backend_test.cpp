@@ -22,16 +22,6 @@ QByteArray textField(const QByteArray& name, const QByteArray& encoded)
     return "{\"" + name + "\":\"" + encoded + "\"}";
 }
 
-/// All the fields of a table, with each text as long as it may be.
-QJsonObject atItsLimits(QJsonObject table)
-{
-    for (QJsonValueRef rule : table) {
-        if (rule.isDouble())
-            rule = QString(rule.toInt(), 'x');
-    }
-    return table;
-}
-
 struct AnyBackendRules : NetworkTest {
     HttpReply exchange(const HttpRequest& request)
     {
@@ -133,14 +123,14 @@ TEST_F(AnyBackendRules, EachUploadGetsAnAddressThatNeedsNoKeys)
     ask("POST", "files/photo.jpg", "another");
 
     ASSERT_EQ(first.status, 201);
-    EXPECT_THAT(exchange({.url = first.json()->value("url").toString()}), FieldsAre(200, photo));
+    EXPECT_THAT(exchange({.url = first.json()->value("url").toString()}), FieldsAre(200, photo, false));
 }
 
 TEST_F(AnyBackendRules, BothKeysAreChecked)
 {
     for (QString* key : {&backend.APPID, &backend.RESTAPIKEY}) {
         const QString right = std::exchange(*key, "wrong");
-        EXPECT_THAT(ask("GET", "users"), FieldsAre(403, R"({"error":"unauthorized"})"));
+        EXPECT_THAT(ask("GET", "users"), FieldsAre(403, R"({"error":"unauthorized"})", false));
         EXPECT_EQ(ask("POST", "files/photo.jpg", "x").status, 403);
         *key = right;
     }
@@ -251,15 +241,19 @@ TEST_F(AnyBackendRules, ATextIsMeasuredAsAReplyEncodesIt)
     }
 }
 
-TEST_F(AnyBackendRules, ARecordHasRoomForAThousandNamesAListAndStaysBelow300KB)
+TEST_F(AnyBackendRules, ARecordHasRoomForThirtyThreeNamesAListAndStaysBelow15KB)
 {
     QStringList addresses;
-    for (int index = 0; index < 1000; ++index)
-        addresses << QString("a.long.first.name.and.surname.%1@mail.provider.example").arg(index);
-    QJsonObject lists;
-    for (const char* list : {"deleteuser", "invited", "liked", "accepted"})
-        lists[list] = core::encodeNames(addresses);
-    EXPECT_EQ(ask("PUT", ann, encodeJson(lists), annToken).status, 200);
+    for (int index = 0; index < 34; ++index)
+        addresses << QString("a.long.first.name.and.surname.%1@mail.provider.example")
+                         .arg(index, 3, 10, QChar('0'));
+    for (const char* list : {"deleteuser", "invited", "liked", "accepted"}) {
+        SCOPED_TRACE(list);
+        EXPECT_EQ(ask("PUT", ann, encodeJson({{list, core::encodeNames(addresses)}}), annToken).status, 403);
+        EXPECT_EQ(
+            ask("PUT", ann, encodeJson({{list, core::encodeNames(addresses.first(33))}}), annToken).status,
+            200);
+    }
 
     QJsonObject signUp = atItsLimits(services::fieldTable("signUp"));
     signUp["email"] = signUp["email"].toString().replace(1, 1, '@');
@@ -267,7 +261,7 @@ TEST_F(AnyBackendRules, ARecordHasRoomForAThousandNamesAListAndStaysBelow300KB)
     const QByteArray own = "users/" + created["objectId"].toString().toUtf8();
     const QString token = created["sessionToken"].toString();
     ASSERT_EQ(ask("PUT", own, encodeJson(atItsLimits(services::fieldTable("profile"))), token).status, 200);
-    EXPECT_THAT(ask("GET", own, {}, token).body.size(), AllOf(Gt(200'000), Lt(300'000)));
+    EXPECT_THAT(ask("GET", own, {}, token).body.size(), AllOf(Gt(13'000), Lt(15'000)));
 }
 
 TEST_F(AnyBackendRules, AThousandMessagesAtTheirLimitsStillLoad)

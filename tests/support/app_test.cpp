@@ -1,5 +1,7 @@
 #include "tests/support/app_test.h"
 
+#include "core/fields.h"
+
 #include <QJsonDocument>
 
 namespace tests {
@@ -9,6 +11,15 @@ QString names(const QStringList& members)
     QStringList usernames;
     std::ranges::transform(members, std::back_inserter(usernames), username);
     return QJsonDocument(QJsonArray::fromStringList(usernames)).toJson(QJsonDocument::Compact);
+}
+
+QString fullList()
+{
+    QStringList names;
+    while (core::fitsField("profile", "liked", core::encodeNames(names)))
+        names << username(QString("%1").arg(names.size(), 3, 10, QChar('0')));
+    names.removeLast();
+    return core::encodeNames(names);
 }
 
 QString AppTest::photoUrl()
@@ -35,6 +46,32 @@ AppDriver AppTest::launchAs(const QString& name, Launch options)
 {
     options.loggedInAs = name;
     return launch(options);
+}
+
+void AppTest::expectNoAccountAtNextStart(const Launch& options, const std::function<void(AppDriver&)>& use)
+{
+    for (const bool keyringAnswers : {true, false}) {
+        SCOPED_TRACE(keyringAnswers ? "in the keyring" : "in the owner-only file");
+        host.keyring.answers = keyringAnswers;
+        Launch next = options;
+        {
+            auto copy = launch(options);
+            next.folder = copy.folder();
+            use(copy);
+        }
+        const auto again = launch(next);
+        EXPECT_FALSE(again.state().isLoggedIn());
+        EXPECT_FALSE(again.state().INPUTNICKNAME);
+        EXPECT_FALSE(again.state().INPUTTOKEN);
+    }
+}
+
+void AppTest::answerLogInAhead(const QString& name)
+{
+    const QJsonObject reply{{"objectId", idOf(name)},
+                            {"username", username(name)},
+                            {"sessionToken", services.sessionToken(username(name), password)}};
+    services.next("GET", "/1/login").answer(QJsonDocument(reply).toJson());
 }
 
 void AppTest::publishNotice(const QString& text)

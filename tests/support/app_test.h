@@ -10,6 +10,10 @@ namespace tests {
 /// The JSON text of a name list of a test's members.
 QString names(const QStringList& members);
 
+/// A name list as full as a list of the own profile may be, of usernames as long as that of a member with a
+/// name of three letters.
+QString fullList();
+
 /// The fixture of the tests that use the whole app, on services that start empty.
 class AppTest : public testing::Test {
 protected:
@@ -29,6 +33,14 @@ protected:
 
     AppDriver launch(const Launch& options = {}) { return AppDriver(host, options); }
     AppDriver launchAs(const QString& name, Launch options = {});
+
+    /// Starts a copy, once with its token in the keyring and once with it in the owner-only file, lets `use`
+    /// have it, and expects the next start of the copy to restore no account.
+    void expectNoAccountAtNextStart(const Launch& options, const std::function<void(AppDriver&)>& use);
+
+    /// Answers the next log-in as a member with a session that the backend makes now, so that the backend
+    /// can answer it even once the disk is full.
+    void answerLogInAhead(const QString& name);
 
     /// Publishes a text on the public channel as a stranger would, and lets the copies act on it.
     void publishNotice(const QString& text);

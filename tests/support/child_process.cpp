@@ -54,10 +54,17 @@ QString ChildProcess::output()
 
 void ChildProcess::waitForOutput(const QString& text)
 {
-    waitUntil([&] { return output().contains(text) || process.state() == QProcess::NotRunning; },
-              qPrintable(text));
-    if (!output().contains(text))
+    waitForOutput(QRegularExpression(QRegularExpression::escape(text)));
+}
+
+QRegularExpressionMatch ChildProcess::waitForOutput(const QRegularExpression& pattern)
+{
+    waitUntil([&] { return pattern.match(output()).hasMatch() || process.state() == QProcess::NotRunning; },
+              qPrintable(pattern.pattern()));
+    QRegularExpressionMatch match = pattern.match(output());
+    if (!match.hasMatch())
         throw std::runtime_error((process.program() + " ended early:\n" + output()).toStdString());
+    return match;
 }
 
 std::optional<int> ChildProcess::waitForEnd()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace tests {
@@ -25,6 +26,9 @@ public:
 
     /// Throws if the program ends without printing this.
     void waitForOutput(const QString& text);
+
+    /// The first match of a pattern in what it prints; throws if the program ends without one.
+    QRegularExpressionMatch waitForOutput(const QRegularExpression& pattern);
 
     /// The exit code, or nothing when a signal ended the program.
     std::optional<int> waitForEnd();

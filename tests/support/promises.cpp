@@ -125,14 +125,18 @@ void Promises::look()
         for (Send& send : sends)
             send.isExcused = true;
     }
-    if (submit && showsAlert("Your profile could not be saved."))
+    if (submit && showsAlert("Your profile could not be saved.")) {
+        ++judged.submits;
         submit.reset();
+    }
 }
 
 void Promises::checkSession()
 {
     const core::SharedState& state = member->state();
     const qsizetype requests = accountRequests();
+    if (session.objectId)
+        ++judged.sessions;
     if (session.objectId && !isLoggingOut) {
         EXPECT_GT(requests, requestsBeforeSession)
             << "The log-in was ended by a request that is older than it.";
@@ -200,6 +204,8 @@ QStringList Promises::unaccountedFor()
 void Promises::settleUp()
 {
     EXPECT_THAT(unaccountedFor(), testing::IsEmpty());
+    judged.sends += static_cast<int>(sends.size());
+    judged.submits += submit ? 1 : 0;
     sends.clear();
     storedBefore = storedMail();
     submit.reset();

@@ -33,6 +33,14 @@ public:
     int sendsSeen = 0;
     int submitsSeen = 0;
 
+    /// How often each promise was put to the test: a SEND or the last Submit when stock was taken, or the
+    /// member was told of its loss; a log-in when it ended or made way for another.
+    struct Judged {
+        int sends = 0;
+        int submits = 0;
+        int sessions = 0;
+    } judged;
+
 private:
     struct Send {
         QString text;

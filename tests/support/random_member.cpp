@@ -2,6 +2,8 @@
 
 #include "screens/mainscene.h"
 
+#include <QDir>
+
 #include <iostream>
 #include <numeric>
 #include <ranges>
@@ -72,7 +74,7 @@ void collectTopDown(DisplayObject& object, std::vector<DisplayObject*>& leaves)
 std::vector<unsigned> RandomMember::seeds()
 {
     const auto asked = numberFromEnvironment("QUORVANE_MONKEY_SEED");
-    return asked ? std::vector{*asked} : std::vector{1U, 2U};
+    return asked ? std::vector{*asked} : std::vector{1U, 2U, 3U};
 }
 
 void RandomMember::useRoughly(RoughUseOptions releaseOptions)
@@ -98,6 +100,25 @@ void RandomMember::useRoughly(RoughUseOptions releaseOptions)
     ASSERT_TRUE(backOut(mostClosingTaps))
         << "No way back from " << testing::PrintToString(member->visibleTexts());
     openAndCloseProfile();
+}
+
+void RandomMember::TearDown()
+{
+    // For the tally over the seeds of a release, which a run of one seed cannot make by itself.
+    const QString folder = qEnvironmentVariable("QUORVANE_TALLIES");
+    if (folder.isEmpty())
+        return;
+    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+    const QString release = QString(test.test_suite_name()) + '.' + QString(test.name()).section('/', 0, 0);
+    const Promises::Judged& judged = promises.judged;
+    const QJsonObject tally{{"release", release},
+                            {"seed", static_cast<qint64>(GetParam())},
+                            {"SEND", judged.sends},
+                            {"Submit", judged.submits},
+                            {"log-in", judged.sessions}};
+    QDir().mkpath(folder);
+    const QString name = QString(release).replace('/', '_') + '.' + QString::number(GetParam()) + ".json";
+    ASSERT_TRUE(writeBytes(folder + '/' + name, QJsonDocument(tally).toJson()));
 }
 
 void RandomMember::populate()
@@ -146,7 +167,7 @@ void RandomMember::act()
         {8, &M::look},           {16, &M::runErrand},    {25, &M::receiveNotice},
         {6, &M::receiveMail},    {25, &M::spoilRequest}, {25, &M::releaseReply},
         {60, &M::doubleClick},   {12, &M::writeMessage}, {4, &M::takeStock},
-        {1, &M::startApp}};
+        {24, &M::submitProfile}, {6, &M::changeAccount}, {1, &M::startApp}};
     static const int total = std::transform_reduce(std::begin(events), std::end(events), 0, std::plus(),
                                                    std::mem_fn(&Event::weight));
 
@@ -299,7 +320,36 @@ void RandomMember::writeMessage()
     backOut(mostClosingTaps);
     follow({"images/Home_Inbox", "Member", "Reply"});
     member->type(QString::number(dice()));
+    const int earlier = promises.sendsSeen;
     follow({"SEND"});
+    // Now and then the outcome is judged at once.
+    if (promises.sendsSeen > earlier && oneIn(2))
+        takeStock();
+}
+
+void RandomMember::submitProfile()
+{
+    if (!member->state().isLoggedIn())
+        return runErrand();
+
+    backOut(mostClosingTaps);
+    const int earlier = promises.submitsSeen;
+    follow(anyOf(
+        QList<QStringList>{{"images/Home_Menu", "Update Profile", "Gender", "Female", "Gender", "Submit"},
+                           {"images/Home_Menu", "Update Profile", "Age", "Submit"}}));
+    // The outcome is judged before anything else can happen to it.
+    if (promises.submitsSeen > earlier)
+        takeStock();
+}
+
+void RandomMember::changeAccount()
+{
+    backOut(mostClosingTaps);
+    // The first entry of the menu logs out, or logs in where the release has no log-out.
+    follow({"images/Home_Menu", "Log", "Password"});
+    if (!member->sees("Password"))
+        follow({"images/Home_Inbox", "Log In", "Password"});
+    enterAccount();
 }
 
 void RandomMember::follow(const QStringList& steps)

@@ -32,6 +32,9 @@ protected:
     /// opens and closes a profile.
     void useRoughly(RoughUseOptions releaseOptions);
 
+    /// Leaves the number of judgements where QUORVANE_TALLIES names a folder.
+    void TearDown() override;
+
 private:
     void populate();
     void addNewcomer();
@@ -50,6 +53,8 @@ private:
     void enterAccount();
     void runErrand();
     void writeMessage();
+    void submitProfile();
+    void changeAccount();
     void answerPhotoSource();
     void useBackDoor();
     void stepClock();

@@ -93,6 +93,15 @@ void TestServices::settle(const std::vector<platform::HttpClient*>& clients)
     waitUntil([&] { return std::ranges::all_of(clients, isSettled); }, "the network to settle");
 }
 
+QJsonObject atItsLimits(QJsonObject table)
+{
+    for (QJsonValueRef rule : table) {
+        if (rule.isDouble())
+            rule = QString(rule.toInt(), 'x');
+    }
+    return table;
+}
+
 QString TestServices::addUser(const QString& username, const QString& password, QJsonObject fields)
 {
     fields["username"] = username;

@@ -12,6 +12,9 @@ class LocalServices;
 }
 class RealBackend;
 
+/// All the fields of a table of deploy/fields.json, with each text as long as it may be.
+QJsonObject atItsLimits(QJsonObject table);
+
 /// The local services for one test: empty, on a free loopback port, in a temporary folder. They answer only
 /// while Qt's events are processed, which settle() and waitUntil() do.
 ///

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "bench/stopwatch.h"
+
+#include <QMap>
+#include <QString>
+
+namespace bench {
+
+constexpr double hostileTextTargetMs = 150;
+
+/// The longest step of the event loop while the costliest texts that the backends accept are shown, by kind
+/// of character.
+struct HostileTextFigures {
+    QString device;
+    /// For each kind: an About Me of 20 KB shrunk into its place, a message of 50 KB in the page view, 20
+    /// chat lines of 4096 characters that arrive at once, and a key typed into a box that holds 50 KB.
+    QMap<QString, double> longestStepMs;
+
+    double worstMs() const;
+};
+
+/// Lays out and draws the texts as the screens do, at the screens' sizes on a device, in a window of the
+/// device's full pixel size; each step is the work of one event and the repaint that follows it.
+HostileTextFigures measureHostileText(const QString& device);
+
+/// A table of the figures, and the key of the target with the worst of them.
+QString hostileTextReport(const QList<HostileTextFigures>& devices, bool asJson);
+
+} // namespace bench
