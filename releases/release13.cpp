@@ -69,7 +69,13 @@ Release release13(const Sizes& sizes)
                   .afterTerms = [](MainScreen&) {},
                   .inboxOpened = [](MainScreen& screen) { unopened(screen).collectInviters(); },
                   .searchOpened = printCancelButton},
-        .parts = [](MainScreen& screen) { return std::make_unique<Unopened>(screen); },
+        .parts =
+            [](MainScreen& screen) {
+                return std::make_unique<Unopened>(
+                    screen.kit,
+                    Unopened::Parts{screen.accountScreens, screen.terms, screen.messages, screen.textPopup,
+                                    screen.profile, screen.channels, screen.photos});
+            },
         .look = {.panel = {.fill = {core::topcolor, core::bottomcolor},
                            .closeLabel = "       X",
                            .closeFontSize = sizes.largefont},

@@ -1,14 +1,27 @@
 #pragma once
 
 #include "screens/logic/channels.h"
+#include "screens/logic/mailbox.h"
 #include "screens/overlay.h"
 
 namespace screens {
 
+class AboutScreen;
+class ProfileView;
+
 /// The compose screen and the live chat, of which one at most is open. Each shows and goes at once.
 class ChatScreen : Overlay {
 public:
-    explicit ChatScreen(MainScreen& screen);
+    struct Parts {
+        ProfileView& profileView;
+        AboutScreen& about;
+        Mailbox& mailbox;
+        Channels& channels;
+        /// Whom a new message goes to.
+        const core::Value& viewedUsername;
+    };
+
+    ChatScreen(const OverlayKit& kit, Parts parts) : Overlay(kit), parts(std::move(parts)) {}
 
     /// Opens the screen on which a message to the viewed member is written. Only SEND and CLOSE end that
     /// text; when the screen goes in any other way, the next one for that member starts with it.
@@ -23,7 +36,6 @@ public:
     void toFront();
 
 private:
-    MainScreen& screen;
     Panel& open(PanelOptions options);
     void closeChatScreen();
     void keepDraft(const QString& text);
@@ -38,6 +50,8 @@ private:
     platform::Handle<platform::ScrollView> transcript;
     /// Where the centre of the transcript's last line lies.
     double lastLineCentre = 0;
+
+    Parts parts;
 };
 
 } // namespace screens

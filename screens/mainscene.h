@@ -27,8 +27,9 @@
 namespace screens {
 
 /// The scene "mainscene": the top bar, the grid and every overlay above them, as the release describes them.
-/// It owns its parts, the stack they open in and the logic they share. While it lives, every alert is its own
-/// overlay and every unhandled error is printed and swallowed.
+/// It owns its parts, the stack they open in and the logic they share, and hands each part what it uses; a
+/// part may be handed one that is built after it, but none uses another before the screen is built. While the
+/// screen lives, every alert is its own overlay and every unhandled error is printed and swallowed.
 class MainScreen : public platform::Scene {
 public:
     explicit MainScreen(core::App& app, Release (*describe)(const Sizes&) = liveRelease);
@@ -45,9 +46,6 @@ public:
 
     /// Shows the banner, where the release and the settings have one.
     void showBanner();
-
-    /// The room that layouts leave for the banner.
-    double adHeight() const { return adHeight_; }
 
     core::App& app;
     const Sizes sizes;
@@ -80,13 +78,18 @@ public:
     SideMenu sideMenu{kit, grid, topBar, [this] { return release.menu.items(*this); }};
     AboutScreen about{kit, accountScreens, webPopup};
     AccountScreens accountScreens{kit, account, profileView, editor, directory};
-    ProfileView profileView{*this};
-    FlagScreen flag{*this};
-    FavouritesList favourites{*this};
-    MessagesList messages{*this};
-    ChatScreen chat{*this};
-    ProfileEditor editor{*this};
-    SearchFilter search{*this};
+    ProfileView profileView{
+        kit, {photos, profile, acceptedList, channels, viewedUsername, flag, chat, grid, accountScreens}};
+    FlagScreen flag{kit, {terms, search, mailbox, viewedUsername}};
+    FavouritesList favourites{kit, {photos, profile, terms, accountScreens, profileView}};
+    MessagesList messages{kit,
+                          {terms, accountScreens, mailbox, photos, chat, webPopup, viewedUsername,
+                           [this] { release.steps.inboxOpened(*this); }}};
+    ChatScreen chat{kit, {profileView, about, mailbox, channels, viewedUsername}};
+    ProfileEditor editor{kit, {accountScreens, popups, profile, photos}};
+    SearchFilter search{kit,
+                        {terms, popups, grid, [this] { return release.searchRows(*this); },
+                         [this](const Panel& panel) { release.steps.searchOpened(*this, panel); }}};
     TextPopup textPopup{kit};
     PhotoSourcePopup photoSource{kit, profile};
     WebPopup webPopup{kit};

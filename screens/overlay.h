@@ -10,7 +10,6 @@
 namespace screens {
 
 class AlertOverlay;
-class MainScreen;
 struct Release;
 
 /// What every overlay of the main screen works with: the app, the sizes and the release, the stack that it

@@ -103,7 +103,7 @@ Release liveRelease(const Sizes& sizes)
                      .escape = [](const QString& text) { return text.toHtmlEscaped(); }},
         .photoNames = {.extensions = {".jpg"}, .prefersShipped = true},
         .damagedList = DamagedList::Kept,
-        .searchRows = basicSearchRows,
+        .searchRows = [](MainScreen& screen) { return basicSearchRows(screen.sizes, screen.textPopup); },
         .resetData = resetData,
     };
 }
