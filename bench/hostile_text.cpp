@@ -1,5 +1,6 @@
 #include "bench/hostile_text.h"
 
+#include "core/fields.h"
 #include "platform/device.h"
 #include "platform/display/window.h"
 #include "platform/loop/system_clock.h"
@@ -9,7 +10,6 @@
 #include "platform/storage/system_keyring.h"
 #include "screens/kit/labels.h"
 #include "screens/kit/sizes.h"
-#include "screens/logic/text_rules.h"
 
 #include <QApplication>
 #include <QJsonDocument>
@@ -23,9 +23,6 @@ using namespace platform;
 
 namespace {
 
-// What the backends accept.
-constexpr qsizetype aboutBytes = 20'000;
-constexpr qsizetype messageBytes = 50'000;
 constexpr qsizetype chatLineLength = 4096;
 constexpr int chatLinesAtOnce = 20;
 
@@ -37,9 +34,16 @@ const QList<std::pair<QString, QString>> kinds{{"letters", "Lorem ipsum dolor si
                                                {"combining marks", "a\u0301\u0302\u0303"},
                                                {"control characters", "\u0001\u200B"}};
 
-QString atBytes(const QString& unit, qsizetype bytes)
+/// The longest repetition of a unit that the backends accept in a field, counted as they count it.
+QString atTheLimit(const QString& unit, const QString& table, const QString& field)
 {
-    return screens::firstBytes(unit.repeated(bytes / unit.toUtf8().size() + 1), bytes);
+    qsizetype fits = 0;
+    qsizetype tooMany = core::fieldTable(table)[field].toInt() + 1;
+    while (tooMany - fits > 1) {
+        const qsizetype count = (fits + tooMany) / 2;
+        (core::fitsField(table, field, unit.repeated(count)) ? fits : tooMany) = count;
+    }
+    return unit.repeated(fits);
 }
 
 /// One device in a window, with nothing on its stage but what is measured.
@@ -186,8 +190,8 @@ HostileTextFigures measureHostileText(const QString& device)
     TextRun run(DeviceFacts::named(device).value());
     HostileTextFigures figures{.device = device};
     for (const auto& [kind, unit] : kinds) {
-        const QString message = atBytes(unit, messageBytes);
-        figures.longestStepMs["profile, " + kind] = openProfile(run, atBytes(unit, aboutBytes));
+        const QString message = atTheLimit(unit, "mail", "msgTxt");
+        figures.longestStepMs["profile, " + kind] = openProfile(run, atTheLimit(unit, "profile", "about"));
         figures.longestStepMs["mail, " + kind] = openMessage(run, message);
         figures.longestStepMs["live chat, " + kind] =
             receiveChatLines(run, unit.repeated(chatLineLength).left(chatLineLength));
