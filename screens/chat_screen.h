@@ -21,7 +21,7 @@ public:
         const core::Value& viewedUsername;
     };
 
-    ChatScreen(const OverlayKit& kit, Parts parts) : Overlay(kit), parts(std::move(parts)) {}
+    ChatScreen(const OverlayKit& kit, Parts parts) : Overlay(kit), parts(parts) {}
 
     /// Opens the screen on which a message to the viewed member is written. Only SEND and CLOSE end that
     /// text; when the screen goes in any other way, the next one for that member starts with it.

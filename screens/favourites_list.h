@@ -25,7 +25,7 @@ public:
         ProfileView& profileView;
     };
 
-    FavouritesList(const OverlayKit& kit, Parts parts) : Overlay(kit), parts(std::move(parts)) {}
+    FavouritesList(const OverlayKit& kit, Parts parts) : Overlay(kit), parts(parts) {}
 
     void openFavourites();
 

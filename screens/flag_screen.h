@@ -22,7 +22,7 @@ public:
         const core::Value& viewedUsername;
     };
 
-    FlagScreen(const OverlayKit& kit, Parts parts) : Overlay(kit), parts(std::move(parts)) {}
+    FlagScreen(const OverlayKit& kit, Parts parts) : Overlay(kit), parts(parts) {}
 
     void flagUser();
 

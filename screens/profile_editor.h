@@ -20,7 +20,7 @@ public:
         const MemberPhotos& photos;
     };
 
-    ProfileEditor(const OverlayKit& kit, Parts parts) : Overlay(kit), parts(std::move(parts)) {}
+    ProfileEditor(const OverlayKit& kit, Parts parts) : Overlay(kit), parts(parts) {}
 
     /// Opens the editor, in place of one that is open.
     void updateProfile();

@@ -29,7 +29,7 @@ public:
         AccountScreens& accountScreens;
     };
 
-    ProfileView(const OverlayKit& kit, Parts parts) : Overlay(kit), parts(std::move(parts)) {}
+    ProfileView(const OverlayKit& kit, Parts parts) : Overlay(kit), parts(parts) {}
 
     /// Slides the view in from the right, unless a blocking overlay is open.
     void openProfileView(const core::UserRecord& member);
