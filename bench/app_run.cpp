@@ -100,7 +100,8 @@ void AppRun::scroll()
     runFor(drawingTime);
     figures_.scrollFrames = drag(list, -9 * tenth);
 
-    screens::PhotoGrid secondGrid(*mainScreen());
+    screens::MainScreen& screen = *mainScreen();
+    screens::PhotoGrid secondGrid(screen.kit, screen.photos, screen.sideMenu, screen.profileView);
     secondGrid.buildGrid();
     controls::TableView& fresh = grid();
     runFor(drawingTime);

@@ -19,19 +19,19 @@ std::vector<MenuItem> menuItems(MainScreen& screen)
     return {{"Log In", "images/Menu_Login.png", afterShutting(&AccountScreens::startLogin)},
             {"Create Account", "images/Menu_Create_Profile.png",
              afterShutting(&AccountScreens::startCreateAccount)},
-            updateProfileItem(screen),
-            aboutItem(screen)};
+            updateProfileItem(screen.editor),
+            aboutItem(screen.about)};
 }
 
-void addWheelChooser(const MainScreen& screen, Group& parent, const QRectF& box, const QStringList& values,
-                     std::function<void(int)> choose)
+void addWheelChooser(core::App& app, const Sizes& sizes, Group& parent, const QRectF& box,
+                     const QStringList& values, std::function<void(int)> choose)
 {
-    screen.app.device.console.print("start of updateAge");
-    screen.app.widget.newPickerWheel(parent, {.centre = box.center(),
-                                              .columns = {{.labels = values, .width = screen.sizes.W / 2}},
-                                              .height = box.height(),
-                                              .fontSize = 0.9 * screen.sizes.smallfont,
-                                              .onRowTap = std::move(choose)});
+    app.device.console.print("start of updateAge");
+    app.widget.newPickerWheel(parent, {.centre = box.center(),
+                                       .columns = {{.labels = values, .width = sizes.W / 2}},
+                                       .height = box.height(),
+                                       .fontSize = 0.9 * sizes.smallfont,
+                                       .onRowTap = std::move(choose)});
 }
 
 void start(MainScreen& screen)
@@ -69,7 +69,13 @@ Release release13(const Sizes& sizes)
                   .afterTerms = [](MainScreen&) {},
                   .inboxOpened = [](MainScreen& screen) { unopened(screen).collectInviters(); },
                   .searchOpened = printCancelButton},
-        .parts = [](MainScreen& screen) { return std::make_unique<Unopened>(screen); },
+        .parts =
+            [](MainScreen& screen) {
+                return std::make_unique<Unopened>(
+                    screen.kit,
+                    Unopened::Parts{screen.accountScreens, screen.terms, screen.messages, screen.textPopup,
+                                    screen.profile, screen.channels, screen.photos});
+            },
         .look = {.panel = {.fill = {core::topcolor, core::bottomcolor},
                            .closeLabel = "       X",
                            .closeFontSize = sizes.largefont},

@@ -62,7 +62,7 @@ std::vector<FormRow> boundRows(MainScreen& screen, BoundControl control)
 
 std::vector<FormRow> searchRowsWithBounds(MainScreen& screen)
 {
-    std::vector<FormRow> rows = basicSearchRows(screen);
+    std::vector<FormRow> rows = basicSearchRows(screen.sizes, screen.textPopup);
     const std::vector<FormRow> bounds = boundRows(screen, BoundControl::Wheel);
     rows.insert(rows.begin() + 1, bounds.begin(), bounds.end());
     return rows;

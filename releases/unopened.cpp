@@ -70,8 +70,8 @@ void Unopened::showLoginPanel()
 
     Panel& dialog = openDialog("LOG IN TO CONTINUE", 0.8, {0.85, 0.27});
     addDialogButton(dialog, "CREATE NEW ACCOUNT", 0.75, 0.45,
-                    [this] { screen.accountScreens.startCreateAccount(); });
-    addDialogButton(dialog, "LOG IN", 0.25, 0.55, [this] { screen.accountScreens.startLogin(); });
+                    [this] { parts.accountScreens.startCreateAccount(); });
+    addDialogButton(dialog, "LOG IN", 0.25, 0.55, [this] { parts.accountScreens.startLogin(); });
     addDialogButton(dialog, "CANCEL", 0.25, 0.65);
 }
 
@@ -100,16 +100,17 @@ void Unopened::collectInviters()
 
 void Unopened::displayInvites()
 {
-    if (screen.terms.isShown() || invitesGroup || screen.messages.isOpen())
+    if (parts.terms.isShown() || invitesGroup || parts.messages.isOpen())
         return;
 
     invitesGroup = overlays.openPanel({.title = "Invites",
                                        .layout = {PanelLayout::BelowTopBar, PanelLayout::Inset},
                                        .closesWithAccount = true,
                                        .onClose = [this] { slideOut(invitesGroup); }});
-    auto& list = widget.newTableView(*invitesGroup,
-                                     {.frame = frameBelowTitle(*invitesGroup),
-                                      .onRowRender = [this](RowView& row) { drawMemberRow(screen, row); }});
+    auto& list = widget.newTableView(
+        *invitesGroup, {.frame = frameBelowTitle(*invitesGroup), .onRowRender = [this](RowView& row) {
+                            drawMemberRow(state, sizes, parts.photos, row);
+                        }});
     for (const QString& username : std::as_const(invitedMeList))
         list.insertRow(plainRow(sizes.memberRowHeight, username));
     invitesGroup->slideIn();
@@ -117,7 +118,7 @@ void Unopened::displayInvites()
 
 void Unopened::updateHeadline()
 {
-    screen.textPopup.startUpdateText(
+    parts.textPopup.startUpdateText(
         {.popupTitle = "Headline", .value = &SharedState::INPUTHEADLINE, .isMultiline = true}, {});
 }
 
@@ -129,11 +130,10 @@ void Unopened::createMailBox()
     const auto onCreated = [this](const BackendEvent& event) {
         if (const Value objectId = textField(event.response.value_or(QJsonObject()), "objectId")) {
             app.stores.store(&SharedState::INPUTMAILID, objectId);
-            screen.profile.updateUserInfo(OnFailure::KeepQuiet);
+            parts.profile.updateUserInfo(OnFailure::KeepQuiet);
         }
     };
-    app.parse.createObject(app.account, mailBoxClass, {{"newMsg", newMsg}},
-                           screen.lifetime().guard(onCreated));
+    app.parse.createObject(app.account, mailBoxClass, {{"newMsg", newMsg}}, lifetime.guard(onCreated));
 }
 
 void Unopened::readMailBox()
@@ -150,21 +150,21 @@ void Unopened::updateNameAndHeight()
     QJsonObject fields;
     setField(fields, "name", state.INPUTNAME);
     setField(fields, "height", state.INPUTHEIGHT);
-    screen.profile.putOwnRecord(app.account, fields, screen.lifetime().guard([this](const HttpReply& reply) {
+    parts.profile.putOwnRecord(app.account, fields, lifetime.guard([this](const HttpReply& reply) {
         if (const auto body = reply.json())
-            screen.alert.tell("", textField(*body, "error").value_or("Your Quorvane data has been updated!"));
+            alert.tell("", textField(*body, "error").value_or("Your Quorvane data has been updated!"));
     }));
 }
 
 void Unopened::disconnect(const QString& channel)
 {
-    screen.channels.chat.unsubscribe(channel);
+    parts.channels.chat.unsubscribe(channel);
 }
 
 void Unopened::detailedHistory(const QString& channel, int count, bool reverse)
 {
-    screen.channels.chat.history(
-        screen.lifetime(), channel, count, reverse,
+    parts.channels.chat.history(
+        lifetime, channel, count, reverse,
         [this](const std::optional<QJsonArray>& messages) { history = messages.value_or(history); });
 }
 

@@ -12,7 +12,17 @@ QRectF frameBelowTitle(const screens::Panel& panel);
 /// The panels and requests that releases 1.3 and 1.4 hold although none of their controls leads to them.
 class Unopened : public screens::ReleaseParts, screens::Overlay {
 public:
-    using Overlay::Overlay;
+    struct Parts {
+        screens::AccountScreens& accountScreens;
+        screens::TermsGate& terms;
+        screens::MessagesList& messages;
+        screens::TextPopup& textPopup;
+        screens::OwnProfile& profile;
+        screens::Channels& channels;
+        const screens::MemberPhotos& photos;
+    };
+
+    Unopened(const screens::OverlayKit& kit, Parts parts) : Overlay(kit), parts(parts) {}
 
     /// "LOG IN TO CONTINUE" and "SETTINGS". Neither opens over a blocking overlay.
     void showLoginPanel();
@@ -47,6 +57,7 @@ private:
     void addDialogButton(screens::Panel& dialog, const QString& label, double widthShare,
                          double heightOnScreen, platform::Callback next = {});
 
+    Parts parts;
     QStringList invitedMeList;
     platform::Handle<screens::Panel> invitesGroup;
 };

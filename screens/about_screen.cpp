@@ -1,6 +1,7 @@
 #include "screens/about_screen.h"
 
-#include "screens/mainscene.h"
+#include "screens/kit/rows.h"
+#include "screens/release.h"
 
 namespace screens {
 
@@ -16,8 +17,8 @@ constexpr std::array aboutDocuments{"profile", "privacy", "terms"};
 
 void AboutScreen::startAbout()
 {
-    screen.accountScreens.handlepromptLoginCancelEvent();
-    if (aboutGroup || screen.accountScreens.isLoginOpen())
+    accountScreens.handlepromptLoginCancelEvent();
+    if (aboutGroup || accountScreens.isLoginOpen())
         return;
 
     const Release::About& look = release.about;
@@ -59,7 +60,7 @@ void AboutScreen::showDocument(int row)
                                          .layout = release.about.layout,
                                          .isAboveScene = true,
                                          .onClose = [this] { handleDocumentCancelEvent(); }});
-    screen.webPopup.showDocument(*showAboutGroup, showAboutGroup->body(), aboutDocuments.at(row - 1));
+    webPopup.showDocument(*showAboutGroup, showAboutGroup->body(), aboutDocuments.at(row - 1));
 }
 
 } // namespace screens

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "screens/account_screens.h"
 #include "screens/overlay.h"
+#include "screens/web_popup.h"
 
 namespace screens {
 
 /// The logo, the version and the three documents.
 class AboutScreen : Overlay {
 public:
-    using Overlay::Overlay;
+    AboutScreen(const OverlayKit& kit, AccountScreens& accountScreens, WebPopup& webPopup)
+        : Overlay(kit), accountScreens(accountScreens), webPopup(webPopup)
+    {}
 
     /// Does nothing while this screen or the log-in screen is open.
     void startAbout();
@@ -19,6 +23,8 @@ private:
     void aboutRender(controls::RowView& row);
     void showDocument(int row);
 
+    AccountScreens& accountScreens;
+    WebPopup& webPopup;
     platform::Handle<Panel> aboutGroup;
     platform::Handle<Panel> showAboutGroup;
 };

@@ -1,6 +1,10 @@
 #include "screens/account_screens.h"
 
-#include "screens/mainscene.h"
+#include "screens/alert_overlay.h"
+#include "screens/directory_refresh.h"
+#include "screens/profile_editor.h"
+#include "screens/profile_view.h"
+#include "screens/release.h"
 
 namespace screens {
 
@@ -16,10 +20,17 @@ constexpr double androidHeightExtra = 10;
 
 } // namespace
 
+bool AccountScreens::requireLogin()
+{
+    if (!account.checkLoginStatus())
+        promptLogin();
+    return account.checkLoginStatus();
+}
+
 void AccountScreens::promptLogin()
 {
     if (release.accounts.promptClosesProfileView)
-        screen.profileView.closeProfileView();
+        profileView.closeProfileView();
 
     promptLoginGroup.remove();
     Panel& panel = overlays.openPanel({.title = "Log In to Continue",
@@ -91,7 +102,7 @@ void AccountScreens::emailListener(InputPhase phase, TextInput& field, const Han
     if (phase == InputPhase::Began)
         field.setText("");
     if (phase == InputPhase::Editing || phase == InputPhase::Submitted)
-        screen.account.setTypedAddress(field.text());
+        account.setTypedAddress(field.text());
     if (phase == InputPhase::Submitted)
         app.device.keyboard.setFocus(*passwordField);
 }
@@ -119,8 +130,7 @@ void AccountScreens::startLogin()
     loginGroup = panel;
 
     const auto loginSubmit = [this](const QString& address, const QString& password) {
-        screen.account.logIn(address, password,
-                             [this](const AccountReply& reply) { onLoginComplete(reply); });
+        account.logIn(address, password, [this](const AccountReply& reply) { onLoginComplete(reply); });
     };
     const Form form = addForm(panel, {.emailFont = androidFontExtra, .passwordFont = androidFontExtra},
                               "Log In", loginSubmit);
@@ -148,27 +158,25 @@ void AccountScreens::onLoginComplete(const AccountReply& reply)
     handleLoginCancelEvent();
     if (reply.outcome == AccountReply::Unanswered) {
         const auto loginFailedDone = [this] {
-            screen.account.giveUpLogin();
+            account.giveUpLogin();
             startLogin();
         };
-        return screen.alert.tell("Log In Failed", "Please check your username and password.",
-                                 loginFailedDone);
+        return alert.tell("Log In Failed", "Please check your username and password.", loginFailedDone);
     }
 
     const auto loginDone = [this] {
-        app.device.loop.after(screen.lifetime(), settleTime, [this] { screen.refreashData(); });
+        app.device.loop.after(lifetime, settleTime, [this] { directory.refreashData(); });
     };
-    screen.alert.tell(
-        "", reply.outcome == AccountReply::Accepted ? "You have logged into Quorvane!" : reply.error,
-        loginDone);
+    alert.tell("", reply.outcome == AccountReply::Accepted ? "You have logged into Quorvane!" : reply.error,
+               loginDone);
 }
 
 void AccountScreens::forgotPassword(const QString& address)
 {
-    screen.account.requestPasswordReset(address, [this](bool isDelivered) {
+    account.requestPasswordReset(address, [this](bool isDelivered) {
         handleLoginCancelEvent();
-        screen.alert.tell("", isDelivered ? "Check your email for a password reset link."
-                                          : "Please check your internet connection and try again.");
+        alert.tell("", isDelivered ? "Check your email for a password reset link."
+                                   : "Please check your internet connection and try again.");
     });
 }
 
@@ -185,8 +193,7 @@ void AccountScreens::startCreateAccount()
     createGroup = panel;
 
     const auto registerUser = [this](const QString& /*address*/, const QString& password) {
-        screen.account.registerUser(password,
-                                    [this](const AccountReply& reply) { onRegistrationComplete(reply); });
+        account.registerUser(password, [this](const AccountReply& reply) { onRegistrationComplete(reply); });
     };
     addForm(panel, {.tHeight = androidHeightExtra, .emailFont = androidFontExtra}, "Create Account",
             registerUser);
@@ -206,11 +213,11 @@ void AccountScreens::startCreateAccount()
 void AccountScreens::onRegistrationComplete(const AccountReply& reply)
 {
     if (reply.outcome == AccountReply::Refused) {
-        screen.alert.tell("", reply.error);
+        alert.tell("", reply.error);
     } else if (reply.outcome == AccountReply::Accepted) {
         handleCreateCancelEvent();
-        const auto registerDone = [this] { screen.editor.updateProfile(); };
-        screen.alert.tell("", "You're now a registered user of Quorvane!", registerDone);
+        const auto registerDone = [this] { editor.updateProfile(); };
+        alert.tell("", "You're now a registered user of Quorvane!", registerDone);
     }
 }
 

@@ -5,11 +5,21 @@
 
 namespace screens {
 
+class DirectoryRefresh;
+class ProfileEditor;
+class ProfileView;
+
 /// The log-in prompt, the log-in screen and the Create Account screen, and the alerts that follow them.
 /// Each opens over whatever is up.
 class AccountScreens : Overlay {
 public:
-    using Overlay::Overlay;
+    AccountScreens(const OverlayKit& kit, Account& account, ProfileView& profileView, ProfileEditor& editor,
+                   DirectoryRefresh& directory)
+        : Overlay(kit), account(account), profileView(profileView), editor(editor), directory(directory)
+    {}
+
+    /// True when a member is logged in; otherwise it opens the log-in prompt.
+    bool requireLogin();
 
     void promptLogin();
     void handlepromptLoginCancelEvent() { slideOut(promptLoginGroup); }
@@ -47,6 +57,10 @@ private:
     void forgotPassword(const QString& address);
     void onRegistrationComplete(const AccountReply& reply);
 
+    Account& account;
+    ProfileView& profileView;
+    ProfileEditor& editor;
+    DirectoryRefresh& directory;
     platform::Handle<Panel> promptLoginGroup;
     platform::Handle<Panel> loginGroup;
     platform::Handle<Panel> createGroup;

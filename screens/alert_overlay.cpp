@@ -1,6 +1,6 @@
 #include "screens/alert_overlay.h"
 
-#include "screens/mainscene.h"
+#include "screens/release.h"
 
 namespace screens {
 
@@ -26,7 +26,7 @@ QRectF AlertOverlay::panelFrame() const
     return boxAt(anchor::centre, {sizes.W / 2, sizes.H / 2}, {0.8 * sizes.W, 0.3 * sizes.H});
 }
 
-void AlertOverlay::showAlert(const Alert& alert)
+void AlertOverlay::showAlert(const Alert& shown)
 {
     alertGroup.remove();
     alertGroup = overlays.addOverlay(app.device.stage.root(), OverlayKind::Blocking);
@@ -37,21 +37,21 @@ void AlertOverlay::showAlert(const Alert& alert)
     const QPointF titleTop(inner.center().x(), inner.top());
     alertGroup->add<RoundedRect>(panel, cornerRadius, alertFill, Stroke{Qt::white, outlineWidth})
         .onTouch(blockTouchListener);
-    alertGroup->add<Text>(shrunkToWidth(bold(alert.title, sizes.mediumfont), inner.width()))
+    alertGroup->add<Text>(shrunkToWidth(bold(shown.title, sizes.mediumfont), inner.width()))
         .place(anchor::top, titleTop);
 
-    const bool hasTitle = !alert.title.isEmpty();
+    const bool hasTitle = !shown.title.isEmpty();
     const double buttonTop = inner.bottom() - sizes.iconSize;
-    TextOptions message = bold(alert.message, sizes.smallfont);
+    TextOptions message = bold(shown.message, sizes.smallfont);
     message.width = inner.width();
     message.align = Qt::AlignHCenter;
     message.maxHeight = hasTitle ? 2 * (buttonTop - panel.center().y()) : buttonTop - inner.top();
     alertGroup->add<Text>(shrunkToFit(message, sizes.smallfont / 2))
         .place(hasTitle ? anchor::centre : anchor::top, hasTitle ? panel.center() : titleTop);
 
-    const QStringList labels = alert.buttons.mid(0, 2);
+    const QStringList labels = shown.buttons.mid(0, 2);
     for (qsizetype index = 0; index < labels.size(); ++index) {
-        const auto onRelease = [this, label = labels[index], listener = alert.listener] {
+        const auto onRelease = [this, label = labels[index], listener = shown.listener] {
             listener ? listener(label) : hideAlert();
         };
         const double x = labels.size() == 1 ? 0.5 : index == 0 ? 0.3 : 0.7;
@@ -106,7 +106,7 @@ void AlertOverlay::dismiss()
 void AlertOverlay::showNextLoss()
 {
     // After the present event, which may go on to clear the screen or to show an alert of its own.
-    app.device.loop.after(screen.lifetime(), {}, [this] {
+    app.device.loop.after(lifetime, {}, [this] {
         if (alertGroup || losses.isEmpty())
             return;
         tell("", losses.first(), [this] { markLossRead(); });

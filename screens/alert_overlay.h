@@ -10,7 +10,7 @@ public:
     using Overlay::Overlay;
 
     /// Shows the first two buttons, in place of any earlier alert. A listener has to hide the alert itself.
-    void showAlert(const platform::Alert& alert);
+    void showAlert(const platform::Alert& shown);
     void hideAlert();
 
     /// An alert with the one button "OK", which hides it before it calls back.

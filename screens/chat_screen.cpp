@@ -1,6 +1,8 @@
 #include "screens/chat_screen.h"
 
-#include "screens/mainscene.h"
+#include "screens/about_screen.h"
+#include "screens/alert_overlay.h"
+#include "screens/profile_view.h"
 
 namespace screens {
 
@@ -15,9 +17,9 @@ constexpr Duration transcriptScrollTime = 1200ms;
 
 Panel& ChatScreen::open(PanelOptions options)
 {
-    screen.profileView.closeProfileView();
+    parts.profileView.closeProfileView();
     // A document lies above the scene, where it would hide the field that is about to take the keys.
-    screen.about.handleDocumentCancelEvent();
+    parts.about.handleDocumentCancelEvent();
     chatGroup.remove();
 
     options.kind = OverlayKind::Blocking;
@@ -38,7 +40,7 @@ void ChatScreen::closeChatScreen()
 void ChatScreen::keepDraft(const QString& text)
 {
     if (recipient)
-        screen.mailbox.setDraft(recipient->objectId, text);
+        parts.mailbox.setDraft(recipient->objectId, text);
 }
 
 void ChatScreen::toFront()
@@ -49,9 +51,9 @@ void ChatScreen::toFront()
 
 void ChatScreen::openCompose()
 {
-    const core::UserRecord* listed = state.APPUSERDATA.withUsername(screen.viewedUsername);
+    const core::UserRecord* listed = state.APPUSERDATA.withUsername(parts.viewedUsername);
     recipient = listed ? std::optional(*listed) : std::nullopt;
-    screen.channels.connectPrivate(recipient ? core::Value(recipient->objectId) : std::nullopt);
+    parts.channels.connectPrivate(recipient ? core::Value(recipient->objectId) : std::nullopt);
 
     const QString sendLabel = "SEND";
     Panel& panel = open(
@@ -70,7 +72,7 @@ void ChatScreen::openCompose()
     chatField = panel.add<TextInput>(
         app.device.keyboard,
         TextInputOptions{.size = {0.9 * sizes.menuwidth, 2 * sizes.iconSize},
-                         .text = recipient ? screen.mailbox.resumeDraft(recipient->objectId) : "",
+                         .text = recipient ? parts.mailbox.resumeDraft(recipient->objectId) : "",
                          .isMultiline = true,
                          .listener = [this](InputPhase, TextInput& field) { keepDraft(field.text()); }});
     chatField->place(anchor::centre, {sizes.W / 2, panel.backing().top() + 3 * sizes.iconSize});
@@ -82,8 +84,8 @@ void ChatScreen::send()
     if (!recipient)
         return;
 
-    screen.mailbox.sendMessage(*recipient, chatField->text(),
-                               [this] { screen.alert.reportLoss("Your message could not be sent."); });
+    parts.mailbox.sendMessage(*recipient, chatField->text(),
+                              [this] { alert.reportLoss("Your message could not be sent."); });
     closeChatScreen();
 }
 
@@ -91,8 +93,8 @@ void ChatScreen::openLiveChat(const ChannelNotice& notice)
 {
     recipient.reset();
     // Both sides name the same channel: the member who asked, then the member who accepted.
-    screen.channels.connectPrivate(notice.second + notice.first,
-                                   [this](const QString& line) { showChatLine(line); });
+    parts.channels.connectPrivate(notice.second + notice.first,
+                                  [this](const QString& line) { showChatLine(line); });
 
     Panel& panel = open(
         {.title = "Chatting with " + (notice.first == state.INPUTNICKNAME ? notice.second : notice.first),
@@ -113,7 +115,7 @@ void ChatScreen::openLiveChat(const ChannelNotice& notice)
 void ChatScreen::onChatRequestComplete(const ChannelNotice& request)
 {
     openLiveChat(request);
-    screen.channels.send_a_message({ChannelNotice::Kind::ChatAccept, request.first, request.second});
+    parts.channels.send_a_message({ChannelNotice::Kind::ChatAccept, request.first, request.second});
 }
 
 void ChatScreen::onLineInput(InputPhase phase, TextInput& field)
@@ -122,7 +124,7 @@ void ChatScreen::onLineInput(InputPhase phase, TextInput& field)
         return;
 
     // The line shows when the service brings it back.
-    screen.channels.send_a_message_private(field.text());
+    parts.channels.send_a_message_private(field.text());
     field.setText("");
 }
 
@@ -134,7 +136,7 @@ void ChatScreen::showChatLine(const QString& line)
     auto& text = transcript->content().add<Text>(
         TextOptions{.text = line,
                     .fontSize = sizes.smallfont,
-                    .color = line == screen.channels.lastSentLine ? Qt::blue : Qt::black,
+                    .color = line == parts.channels.lastSentLine ? Qt::blue : Qt::black,
                     .width = 0.9 * transcript->width()});
     const double lineHeight = text.height() / std::max(1, text.lineCount());
     text.setPosition({0.05 * transcript->width(), lastLineCentre + sizes.mediumfont - lineHeight / 2});

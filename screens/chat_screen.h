@@ -1,14 +1,27 @@
 #pragma once
 
 #include "screens/logic/channels.h"
+#include "screens/logic/mailbox.h"
 #include "screens/overlay.h"
 
 namespace screens {
 
+class AboutScreen;
+class ProfileView;
+
 /// The compose screen and the live chat, of which one at most is open. Each shows and goes at once.
 class ChatScreen : Overlay {
 public:
-    using Overlay::Overlay;
+    struct Parts {
+        ProfileView& profileView;
+        AboutScreen& about;
+        Mailbox& mailbox;
+        Channels& channels;
+        /// Whom a new message goes to.
+        const core::Value& viewedUsername;
+    };
+
+    ChatScreen(const OverlayKit& kit, Parts parts) : Overlay(kit), parts(parts) {}
 
     /// Opens the screen on which a message to the viewed member is written. Only SEND and CLOSE end that
     /// text; when the screen goes in any other way, the next one for that member starts with it.
@@ -37,6 +50,8 @@ private:
     platform::Handle<platform::ScrollView> transcript;
     /// Where the centre of the transcript's last line lies.
     double lastLineCentre = 0;
+
+    Parts parts;
 };
 
 } // namespace screens

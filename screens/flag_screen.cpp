@@ -1,6 +1,9 @@
 #include "screens/flag_screen.h"
 
-#include "screens/mainscene.h"
+#include "screens/alert_overlay.h"
+#include "screens/kit/rows.h"
+#include "screens/search_filter.h"
+#include "screens/terms_gate.h"
 
 namespace screens {
 
@@ -9,7 +12,7 @@ using namespace platform;
 
 void FlagScreen::flagUser()
 {
-    if (screen.terms.isShown() || screen.search.isOpen())
+    if (parts.terms.isShown() || parts.search.isOpen())
         return;
 
     overlays.clearAll();
@@ -52,9 +55,9 @@ void FlagScreen::updateFlagSubmit()
         if (flagTicks[reason])
             reasons += ',' + QString(flagReasons[reason]);
     }
-    screen.mailbox.sendMailBox("FlagUser", screen.viewedUsername, reasons, [this](bool isStored) {
+    parts.mailbox.sendMailBox("FlagUser", parts.viewedUsername, reasons, [this](bool isStored) {
         if (!isStored)
-            screen.alert.reportLoss("Your report could not be sent.");
+            alert.reportLoss("Your report could not be sent.");
     });
     handleFlagCancelEvent();
 }

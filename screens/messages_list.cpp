@@ -1,7 +1,13 @@
 #include "screens/messages_list.h"
 
+#include "screens/account_screens.h"
+#include "screens/alert_overlay.h"
+#include "screens/chat_screen.h"
+#include "screens/kit/rows.h"
 #include "screens/logic/text_rules.h"
-#include "screens/mainscene.h"
+#include "screens/release.h"
+#include "screens/terms_gate.h"
+#include "screens/web_popup.h"
 
 namespace screens {
 
@@ -20,13 +26,13 @@ constexpr double lineShare = 1.2;
 
 void MessagesList::openMessages()
 {
-    if (screen.terms.isShown() || !screen.requireLogin())
+    if (parts.terms.isShown() || !parts.accountScreens.requireLogin())
         return;
 
     overlays.clearAll();
-    release.steps.inboxOpened(screen);
-    if (screen.mailbox.mailMessages().isEmpty())
-        return screen.alert.tell("", "You haven't received any messages .");
+    parts.inboxOpened();
+    if (parts.mailbox.mailMessages().isEmpty())
+        return alert.tell("", "You haven't received any messages .");
     displayMessages();
 }
 
@@ -39,7 +45,7 @@ void MessagesList::refresh()
     inviteGroup->setVisible(false);
     // Above the badge that has just risen, but beneath a reply that is being written.
     inviteGroup->toFront();
-    screen.chat.toFront();
+    parts.chat.toFront();
     reopening.restart();
     app.device.loop.after(reopening, settleTime,
                           inviteGroup->lifetime().guard([this] { slideInWithMail(); }));
@@ -58,7 +64,7 @@ void MessagesList::displayMessages()
 void MessagesList::slideInWithMail()
 {
     // The rows keep the mail that they were made from, whatever arrives meanwhile.
-    const QList<MailMessage> mail = screen.mailbox.mailMessages();
+    const QList<MailMessage> mail = parts.mailbox.mailMessages();
     inviteView = widget.newTableView(
         *inviteGroup,
         {.frame = release.messages.listFrame(*inviteGroup),
@@ -77,7 +83,7 @@ void MessagesList::drawSender(Group& parent, const core::UserRecord& sender, con
                               double nameTop)
 {
     const QPointF corner = area.topLeft() + QPointF(sizes.panelMargin, sizes.panelMargin);
-    addPhoto(parent, screen.photos.cachedPhoto(sender.objectId), {corner, square(2 * sizes.iconSize)});
+    addPhoto(parent, parts.photos.cachedPhoto(sender.objectId), {corner, square(2 * sizes.iconSize)});
     if (sender.displayname) {
         TextOptions name = bold(*sender.displayname, sizes.mediumfont, Qt::black);
         name.maxWidth = area.width() - textInset() - sizes.panelMargin;
@@ -123,7 +129,7 @@ void MessagesList::displayFullMessage(const MailMessage& message)
 
     // A reply to someone who is not listed has no recipient, rather than the member viewed before.
     const core::UserRecord* sender = state.APPUSERDATA.withObjectId(message.sender);
-    screen.viewedUsername = senderUsername = sender ? sender->username : std::nullopt;
+    parts.viewedUsername = senderUsername = sender ? sender->username : std::nullopt;
     if (sender)
         drawSender(panel, *sender, panel.backing().adjusted(0, 0, -1.25 * sizes.iconSize, 0),
                    sizes.iconSize / 2);
@@ -131,23 +137,23 @@ void MessagesList::displayFullMessage(const MailMessage& message)
     if (const core::Value text = message.shownText()) {
         const QRectF page(QPointF(0, panel.backing().top() + textInset()),
                           QPointF(sizes.W, reply.y() - sizes.panelMargin));
-        screen.webPopup.initWebPopup(panel, page, text, PageKind::Message);
+        parts.webPopup.initWebPopup(panel, page, text, PageKind::Message);
     }
-    screen.mailbox.updateMailBox(message.objectId);
+    parts.mailbox.updateMailBox(message.objectId);
 }
 
 void MessagesList::closeFullMessage()
 {
-    screen.webPopup.cancel();
+    parts.webPopup.cancel();
     slideOut(displayFullMessageGroup);
 }
 
 void MessagesList::replyMessage()
 {
     // A profile may have been viewed over the message since it opened.
-    screen.viewedUsername = senderUsername;
+    parts.viewedUsername = senderUsername;
     closeFullMessage();
-    screen.chat.openCompose();
+    parts.chat.openCompose();
 }
 
 } // namespace screens

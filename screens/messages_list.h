@@ -1,14 +1,33 @@
 #pragma once
 
+#include "screens/kit/member_photos.h"
 #include "screens/logic/mailbox.h"
 #include "screens/overlay.h"
 
 namespace screens {
 
+class AccountScreens;
+class ChatScreen;
+class TermsGate;
+class WebPopup;
+
 /// The own mail as a list, and the one message that is open in full above it.
 class MessagesList : Overlay {
 public:
-    using Overlay::Overlay;
+    struct Parts {
+        TermsGate& terms;
+        AccountScreens& accountScreens;
+        Mailbox& mailbox;
+        const MemberPhotos& photos;
+        ChatScreen& chat;
+        WebPopup& webPopup;
+        /// The sender of the message opened last.
+        core::Value& viewedUsername;
+        /// Before the mail is shown.
+        platform::Callback inboxOpened;
+    };
+
+    MessagesList(const OverlayKit& kit, Parts parts) : Overlay(kit), parts(std::move(parts)) {}
 
     /// What the inbox button does.
     void openMessages();
@@ -36,6 +55,8 @@ private:
     platform::Handle<Panel> displayFullMessageGroup;
     core::Value senderUsername;
     platform::Lifetime reopening;
+
+    Parts parts;
 };
 
 } // namespace screens

@@ -1,6 +1,9 @@
 #include "screens/photo_grid.h"
 
-#include "screens/mainscene.h"
+#include "screens/kit/rows.h"
+#include "screens/profile_view.h"
+#include "screens/release.h"
+#include "screens/side_menu.h"
 
 namespace screens {
 
@@ -16,13 +19,20 @@ constexpr double nameInset = 5;
 
 } // namespace
 
-PhotoGrid::PhotoGrid(MainScreen& screen) : Overlay(screen), mainGroup(screen.localGroup().add<Group>()) {}
+PhotoGrid::PhotoGrid(const OverlayKit& kit, const MemberPhotos& photos, SideMenu& sideMenu,
+                     ProfileView& profileView)
+    : Overlay(kit),
+      photos(photos),
+      sideMenu(sideMenu),
+      profileView(profileView),
+      mainGroup(sceneGroup.add<Group>())
+{}
 
 void PhotoGrid::buildGrid()
 {
     tableView.remove();
     members = state.APPUSERDATA.results;
-    if (!screen.sideMenu.isShown()) {
+    if (!sideMenu.isShown()) {
         mainGroup->cancelTransitions();
         mainGroup->setX(0);
     }
@@ -32,7 +42,7 @@ void PhotoGrid::buildGrid()
             gridTouchX = mainGroup->contentToLocal(event.touch->position).x();
     };
     tableView = widget.newTableView(
-        *mainGroup, {.frame = {0, sizes.barHeight, sizes.W, sizes.H - sizes.barHeight - screen.adHeight()},
+        *mainGroup, {.frame = {0, sizes.barHeight, sizes.W, sizes.H - sizes.barHeight - adHeight},
                      .backgroundColor = core::bkgcolor,
                      .listener = gridTouchListener,
                      .onRowRender = [this](RowView& row) { gridRowRender(row); },
@@ -79,7 +89,7 @@ void PhotoGrid::gridRowRender(RowView& row)
         const core::UserRecord& member = members.at(first + column);
         const QRectF cell = boxAt(anchor::centre, {(column + 0.5) * cellWidth(), row.height() / 2},
                                   {cellWidth() - cellGap, row.height() - cellGap});
-        addPhoto(row, screen.photos.crop(member.objectId), cell, cellGap);
+        addPhoto(row, photos.crop(member.objectId), cell, cellGap);
         if (member.displayname)
             drawName(row, *member.displayname, cell);
     }
@@ -107,7 +117,7 @@ void PhotoGrid::gridRowTouch(const RowView& row)
     const qsizetype userindex =
         qsizetype{row.index() - 1} * sizes.picsperrow + std::min(column, sizes.picsperrow);
     if (userindex <= members.size())
-        screen.profileView.openProfileView(members.at(userindex - 1));
+        profileView.openProfileView(members.at(userindex - 1));
 }
 
 } // namespace screens

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "screens/kit/member_photos.h"
 #include "screens/overlay.h"
 
 namespace screens {
 
+class ProfileView;
+class SideMenu;
+
 /// The browsable members as photo cells beneath everything else. A tap on a cell opens that profile.
 class PhotoGrid : Overlay {
 public:
-    explicit PhotoGrid(MainScreen& screen);
+    PhotoGrid(const OverlayKit& kit, const MemberPhotos& photos, SideMenu& sideMenu,
+              ProfileView& profileView);
 
     /// Builds the grid from the member list as it is now, in place of any earlier grid.
     void buildGrid();
@@ -29,6 +34,9 @@ private:
     void drawName(controls::RowView& row, const QString& name, const QRectF& cell);
     void gridRowTouch(const controls::RowView& row);
 
+    const MemberPhotos& photos;
+    SideMenu& sideMenu;
+    ProfileView& profileView;
     platform::Handle<platform::Group> mainGroup;
     platform::Handle<controls::TableView> tableView;
     /// The list that the grid was built from, so that a cell always opens the member it shows.

@@ -1,17 +1,19 @@
 #include "screens/photo_source_popup.h"
 
-#include "screens/mainscene.h"
+#include "screens/alert_overlay.h"
+#include "screens/kit/rows.h"
+#include "screens/release.h"
 
 namespace screens {
 
 using namespace controls;
 using namespace platform;
 
-void addListChooser(const MainScreen& screen, Group& parent, const QRectF& box, const QStringList& values,
-                    std::function<void(int)> choose)
+void addListChooser(core::App& app, const Sizes& sizes, Group& parent, const QRectF& box,
+                    const QStringList& values, std::function<void(int)> choose)
 {
-    const double fontSize = screen.sizes.mediumfont;
-    auto& list = screen.app.widget.newTableView(
+    const double fontSize = sizes.mediumfont;
+    auto& list = app.widget.newTableView(
         parent,
         {.frame = box,
          .onRowRender = [fontSize](RowView& row) { drawRowTitle(row, row.id(), fontSize); },
@@ -33,7 +35,7 @@ void PhotoSourcePopup::startPhotoSource(Callback onReturned)
     const auto photoSourceTouch = [this, onReturned = std::move(onReturned)](int chosen) {
         getPhoto(chosen == 1 ? PhotoSource::Camera : PhotoSource::PhotoLibrary, onReturned);
     };
-    release.editor.photoChooser(screen, panel,
+    release.editor.photoChooser(app, sizes, panel,
                                 boxAt(anchor::centre, panel.backing().center(), {sizes.menuwidth, height}),
                                 {"Take Photo", "Select Existing Photo"}, photoSourceTouch);
     panel.slideIn();
@@ -48,18 +50,16 @@ void PhotoSourcePopup::handlePhotoSourceCancelEvent()
 void PhotoSourcePopup::getPhoto(PhotoSource source, const Callback& onReturned)
 {
     if (!app.device.media.hasSource(source)) {
-        return screen.alert.tell(" ", source == PhotoSource::Camera
-                                          ? "This device does not have a camera."
-                                          : "This device does not have a photo library.");
+        return alert.tell(" ", source == PhotoSource::Camera ? "This device does not have a camera."
+                                                             : "This device does not have a photo library.");
     }
 
     const auto onPhotoComplete = [this, onReturned](bool /*completed*/) {
         handlePhotoSourceCancelEvent();
-        screen.profile.uploadMainPhoto();
+        profile.uploadMainPhoto();
         onReturned();
     };
-    app.device.media.getPhoto(app.account, source, screen.profile.mainPhotoPath(),
-                              screen.lifetime().guard(onPhotoComplete));
+    app.device.media.getPhoto(app.account, source, profile.mainPhotoPath(), lifetime.guard(onPhotoComplete));
 }
 
 } // namespace screens

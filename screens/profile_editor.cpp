@@ -1,7 +1,12 @@
 #include "screens/profile_editor.h"
 
+#include "screens/account_screens.h"
+#include "screens/alert_overlay.h"
 #include "screens/logic/text_rules.h"
-#include "screens/mainscene.h"
+#include "screens/photo_source_popup.h"
+#include "screens/popups.h"
+#include "screens/release.h"
+#include "screens/text_popup.h"
 
 namespace screens {
 
@@ -31,7 +36,7 @@ void ProfileEditor::updateProfile()
     updateprofileGroup.remove();
     // Only for its clearing: the editor opens over the side menu all the same.
     overlays.overlayIsOpen();
-    if (!screen.requireLogin())
+    if (!parts.accountScreens.requireLogin())
         return;
 
     Panel& panel = overlays.openPanel({.title = "Update Profile",
@@ -42,7 +47,7 @@ void ProfileEditor::updateProfile()
                                        .onClose = [this] { handleUpdateProfileCancelEvent(); }});
     updateprofileGroup = panel;
     profiletableView =
-        screen.addFormList(panel, {.titleInset = titleInset, .unopenedHeight = 1}, profileRows());
+        parts.popups.addFormList(panel, {.titleInset = titleInset, .unopenedHeight = 1}, profileRows());
     panel.slideIn();
 }
 
@@ -53,12 +58,13 @@ std::vector<FormRow> ProfileEditor::profileRows()
                         .onTap = [this](FormList&) { choosePhoto(); },
                         .decorate = [this](RowView& row) { drawPhotoRow(row); }};
 
-    FormRow name = textRow(screen, {"Display Name", &SharedState::INPUTDISPLAYNAME}, sizes.rowUnit);
+    FormRow name =
+        textRow(parts.popups.text, {"Display Name", &SharedState::INPUTDISPLAYNAME}, sizes.rowUnit);
     name.valueShare = 0.5;
 
-    FormRow about =
-        textRow(screen, {.popupTitle = "About Me", .value = &SharedState::INPUTABOUT, .isMultiline = true},
-                sizes.rowUnit);
+    FormRow about = textRow(
+        parts.popups.text, {.popupTitle = "About Me", .value = &SharedState::INPUTABOUT, .isMultiline = true},
+        sizes.rowUnit);
     about.shownBytes = aboutBytes;
     about.valueShare = 0.75;
 
@@ -71,7 +77,7 @@ std::vector<FormRow> ProfileEditor::profileRows()
 
     return {photo,
             name,
-            textRow(screen, postcodeEntry(&SharedState::INPUTPOSTCODE), sizes.rowUnit),
+            textRow(parts.popups.text, postcodeEntry(&SharedState::INPUTPOSTCODE), sizes.rowUnit),
             wheelRow("Age", &SharedState::INPUTAGE, 18, 99),
             choiceRow("Gender", &SharedState::INPUTGENDER, {"Male", "Female"}),
             choiceRow("Want To Meet", &SharedState::INPUTMEET, {"Male", "Female", "Either"}),
@@ -113,9 +119,9 @@ void ProfileEditor::drawPhotoRow(RowView& row)
     row.add<Text>(bold(release.editor.photoHint, sizes.mediumfont / 2, Qt::red))
         .place(anchor::topLeft, {titleInset, middle + 0.6 * sizes.mediumfont});
 
-    auto photo = ImageFile::open(screen.profile.mainPhotoPath());
+    auto photo = ImageFile::open(parts.profile.mainPhotoPath());
     if (!photo && isObjectId(state.INPUTOBJECTID))
-        photo = screen.photos.mainPhoto(*state.INPUTOBJECTID);
+        photo = parts.photos.mainPhoto(*state.INPUTOBJECTID);
     const double side = 0.8 * row.height();
     const double right = row.width() - sizes.panelMargin - release.editor.thumbnailGap * side;
     addPhoto(row, photo, boxAt(anchor::right, {right, middle}, square(side)));
@@ -123,7 +129,7 @@ void ProfileEditor::drawPhotoRow(RowView& row)
 
 void ProfileEditor::choosePhoto()
 {
-    screen.photoSource.startPhotoSource([this] {
+    parts.popups.photoSource.startPhotoSource([this] {
         if (profiletableView)
             profiletableView->refillAfter(popupLeaveTime, release.editor.unfoldsAfterPhoto);
     });
@@ -136,19 +142,19 @@ void ProfileEditor::updateProfileSubmit()
         if (!state.INPUTMEET) {
             for (const char* line : {"    ", "want to meet not slected ", "    "})
                 console.print(line);
-            return screen.alert.tell("", R"(Please complete the "Want To Meet" field.)");
+            return alert.tell("", R"(Please complete the "Want To Meet" field.)");
         }
         console.print("##########myFunctions.updateProfileSubmit step1");
     }
     handleUpdateProfileCancelEvent();
-    screen.profile.submit();
+    parts.profile.submit();
 }
 
 void ProfileEditor::handleUpdateProfileCancelEvent()
 {
     // The editor takes touches until it is gone, so a popup may be open again by then.
-    screen.closePopups();
-    updateprofileGroup->slideOutAfter(popupLeaveTime, [this] { screen.closePopups(); });
+    parts.popups.closePopups();
+    updateprofileGroup->slideOutAfter(popupLeaveTime, [this] { parts.popups.closePopups(); });
 }
 
 } // namespace screens

@@ -1,14 +1,26 @@
 #pragma once
 
 #include "screens/kit/form_list.h"
+#include "screens/kit/member_photos.h"
+#include "screens/logic/own_profile.h"
 #include "screens/overlay.h"
 
 namespace screens {
 
+class AccountScreens;
+class Popups;
+
 /// "Update Profile". Every change is stored at once; Submit sends the profile to the backend.
 class ProfileEditor : Overlay {
 public:
-    using Overlay::Overlay;
+    struct Parts {
+        AccountScreens& accountScreens;
+        Popups& popups;
+        OwnProfile& profile;
+        const MemberPhotos& photos;
+    };
+
+    ProfileEditor(const OverlayKit& kit, Parts parts) : Overlay(kit), parts(parts) {}
 
     /// Opens the editor, in place of one that is open.
     void updateProfile();
@@ -28,6 +40,8 @@ private:
 
     platform::Handle<Panel> updateprofileGroup;
     platform::Handle<FormList> profiletableView;
+
+    Parts parts;
 };
 
 } // namespace screens

@@ -1,7 +1,12 @@
 #include "screens/profile_view.h"
 
+#include "screens/account_screens.h"
+#include "screens/alert_overlay.h"
+#include "screens/chat_screen.h"
+#include "screens/flag_screen.h"
 #include "screens/logic/text_rules.h"
-#include "screens/mainscene.h"
+#include "screens/photo_grid.h"
+#include "screens/release.h"
 
 namespace screens {
 
@@ -37,8 +42,8 @@ void ProfileView::openProfileView(const UserRecord& member)
     if (overlays.overlayIsOpen())
         return;
 
-    screen.viewedUsername = member.username;
-    displayprofileGroup = overlays.addOverlay(screen.localGroup(), OverlayKind::Blocking);
+    parts.viewedUsername = member.username;
+    displayprofileGroup = overlays.addOverlay(sceneGroup, OverlayKind::Blocking);
     displayprofileGroup->onTouch(blockTouchListener);
     buildBar(member);
 
@@ -51,7 +56,7 @@ void ProfileView::openProfileView(const UserRecord& member)
     addSideButton(
         FavouriteSlot, "images/Profile_Favourites.png",
         confirmed("Add to Favourites", "Would you like to add this profile to your Favourites?",
-                  [this](const QString& name) { screen.profile.addName(&SharedState::INPUTLIKED, name); }));
+                  [this](const QString& name) { parts.profile.addName(&SharedState::INPUTLIKED, name); }));
     addSideButton(InviteSlot, "images/Profile_InviteToWorkout.png",
                   confirmed("Invite to Workout", "Would you like to invite this person to Workout?",
                             [this](const QString& name) { invite(name); }));
@@ -59,8 +64,7 @@ void ProfileView::openProfileView(const UserRecord& member)
                   confirmed("Remove this Profile", "Would you like to remove this profile from view?",
                             [this](const QString& name) { removeFromView(name); }));
     addSideButton(FlagSlot, "images/FlagUser.png", [this] {
-        screen.alert.ask("", "Flag this account for inappropriate content?",
-                         [this] { screen.flag.flagUser(); });
+        alert.ask("", "Flag this account for inappropriate content?", [this] { parts.flag.flagUser(); });
     });
 
     displayprofileGroup->setX(sizes.W);
@@ -85,7 +89,7 @@ QRectF ProfileView::bodyFrame() const
 
 void ProfileView::buildBar(const UserRecord& member)
 {
-    Group& bar = overlays.addOverlay(screen.localGroup(), OverlayKind::Blocking);
+    Group& bar = overlays.addOverlay(sceneGroup, OverlayKind::Blocking);
     displayprofileBarGroup = bar;
     bar.add<Rect>(QRectF(0, 0, sizes.W, sizes.barHeight), release.look.panel.fill)
         .onTouch(blockTouchListener);
@@ -101,7 +105,7 @@ void ProfileView::drawPhoto(const UserRecord& member, const QRectF& column)
 {
     displayprofileGroup->add<Rect>(column, Qt::black);
 
-    const auto photo = screen.photos.mainPhoto(member.objectId);
+    const auto photo = parts.photos.mainPhoto(member.objectId);
     // A photo far taller than the screen is not decoded whole.
     const double height =
         photo ? std::min(column.width() * photo->size.height() / photo->size.width(), 2 * sizes.H)
@@ -137,13 +141,13 @@ void ProfileView::drawFacts(const UserRecord& member, const QRectF& column)
 
 void ProfileView::drawAbout(const UserRecord& member, const QRectF& column)
 {
-    const double bandHeight = release.look.lowerBandHeight + screen.adHeight();
+    const double bandHeight = release.look.lowerBandHeight + adHeight;
     displayprofileGroup->add<Rect>(
         boxAt(anchor::bottomLeft, column.bottomLeft(), {column.width(), bandHeight}), bandFill);
     if (!member.about)
         return;
 
-    const QPointF label(column.left() + sizes.panelMargin, 0.7 * sizes.H - screen.adHeight());
+    const QPointF label(column.left() + sizes.panelMargin, 0.7 * sizes.H - adHeight);
     displayprofileGroup->add<Text>(bandText("About Me", sizes.smallfont, Qt::red)).place(anchor::left, label);
 
     TextOptions about = bold(*member.about, sizes.smallfont);
@@ -157,7 +161,7 @@ PushButton& ProfileView::addSideButton(int slot, const QString& image, Callback 
     const double side = std::ceil(sideColumnWidth() / 2);
     auto& button = buttons.image(*displayprofileGroup, image, side, std::move(onRelease));
     // A tablet's buttons are too large to be centred that low.
-    const double lowest = sizes.H - screen.adHeight() - std::max(lowestButtonCentre, (side + buttonGap) / 2);
+    const double lowest = sizes.H - adHeight - std::max(lowestButtonCentre, (side + buttonGap) / 2);
     button.place(anchor::centre, {sizes.W - sideColumnWidth() / 2, lowest - slot * (buttonGap + side)});
     return button;
 }
@@ -165,13 +169,13 @@ PushButton& ProfileView::addSideButton(int slot, const QString& image, Callback 
 Callback ProfileView::confirmed(const QString& title, const QString& question,
                                 std::function<void(const QString&)> action)
 {
-    const auto onYes = [username = screen.viewedUsername, action = std::move(action)] {
+    const auto onYes = [username = parts.viewedUsername, action = std::move(action)] {
         if (username)
             action(*username);
     };
     return [this, title, question, onYes] {
-        if (screen.requireLogin())
-            screen.alert.ask(title, question, onYes);
+        if (parts.accountScreens.requireLogin())
+            alert.ask(title, question, onYes);
     };
 }
 
@@ -180,7 +184,7 @@ void ProfileView::refreashChatButton()
     if (!displayprofileGroup)
         return;
 
-    const bool isAccepted = screen.acceptedList.contains(screen.viewedUsername);
+    const bool isAccepted = parts.acceptedList.contains(parts.viewedUsername);
     chatButton.remove();
     chatButton = addSideButton(ChatSlot, isAccepted ? "images/Chat.png" : "images/gChat.png",
                                [this, isAccepted] { offerChat(isAccepted); });
@@ -188,41 +192,41 @@ void ProfileView::refreashChatButton()
 
 void ProfileView::offerChat(bool isAccepted)
 {
-    if (!screen.requireLogin())
+    if (!parts.accountScreens.requireLogin())
         return;
 
     if (!isAccepted) {
-        screen.alert.tell("CHAT", "User hasn't accepted invite request.");
-    } else if (userIsOnline(screen.viewedUsername)) {
-        screen.channels.send_a_message(
-            {ChannelNotice::Kind::Chat, screen.viewedUsername.value(), state.INPUTNICKNAME.value_or("")});
-        screen.alert.tell("CHAT", "Sending chat request.");
+        alert.tell("CHAT", "User hasn't accepted invite request.");
+    } else if (userIsOnline(parts.viewedUsername)) {
+        parts.channels.send_a_message(
+            {ChannelNotice::Kind::Chat, parts.viewedUsername.value(), state.INPUTNICKNAME.value_or("")});
+        alert.tell("CHAT", "Sending chat request.");
     } else {
-        screen.alert.ask("", "Would you like to send a message?", [this] { screen.chat.openCompose(); });
+        alert.ask("", "Would you like to send a message?", [this] { parts.chat.openCompose(); });
     }
 }
 
 void ProfileView::invite(const QString& username)
 {
-    screen.channels.send_a_message({ChannelNotice::Kind::Invite, username, state.INPUTNICKNAME.value_or("")});
-    screen.profile.addName(&SharedState::INPUTINVITED, username);
+    parts.channels.send_a_message({ChannelNotice::Kind::Invite, username, state.INPUTNICKNAME.value_or("")});
+    parts.profile.addName(&SharedState::INPUTINVITED, username);
 }
 
 void ProfileView::removeFromView(const QString& username)
 {
-    if (!screen.profile.addName(&SharedState::INPUTDELETEUSER, username))
+    if (!parts.profile.addName(&SharedState::INPUTDELETEUSER, username))
         return;
 
     app.user.deleteBlockedUser();
-    screen.grid.rebuildAfter(settleTime, [this] { closeProfileView(); });
+    parts.grid.rebuildAfter(settleTime, [this] { closeProfileView(); });
 }
 
 void ProfileView::onAcceptComplete(const ChannelNotice& invitation)
 {
     const QString& inviter = invitation.second;
-    if (screen.profile.addName(&SharedState::INPUTACCEPTED, inviter))
-        screen.acceptedList.add(inviter);
-    screen.channels.send_a_message({ChannelNotice::Kind::InviteAccept, invitation.first, inviter});
+    if (parts.profile.addName(&SharedState::INPUTACCEPTED, inviter))
+        parts.acceptedList.add(inviter);
+    parts.channels.send_a_message({ChannelNotice::Kind::InviteAccept, invitation.first, inviter});
     refreashChatButton();
 }
 

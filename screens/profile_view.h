@@ -1,14 +1,35 @@
 #pragma once
 
+#include "screens/kit/member_photos.h"
+#include "screens/logic/accepted_list.h"
 #include "screens/logic/channels.h"
+#include "screens/logic/own_profile.h"
 #include "screens/overlay.h"
 
 namespace screens {
 
+class AccountScreens;
+class ChatScreen;
+class FlagScreen;
+class PhotoGrid;
+
 /// Another member's profile, with the five things that can be done about that member.
 class ProfileView : Overlay {
 public:
-    using Overlay::Overlay;
+    struct Parts {
+        const MemberPhotos& photos;
+        OwnProfile& profile;
+        AcceptedList& acceptedList;
+        Channels& channels;
+        /// Set to the member whose profile opens.
+        core::Value& viewedUsername;
+        FlagScreen& flag;
+        ChatScreen& chat;
+        PhotoGrid& grid;
+        AccountScreens& accountScreens;
+    };
+
+    ProfileView(const OverlayKit& kit, Parts parts) : Overlay(kit), parts(parts) {}
 
     /// Slides the view in from the right, unless a blocking overlay is open.
     void openProfileView(const core::UserRecord& member);
@@ -43,6 +64,8 @@ private:
     platform::Handle<platform::Group> displayprofileGroup;
     platform::Handle<platform::Group> displayprofileBarGroup;
     platform::Handle<platform::PushButton> chatButton;
+
+    Parts parts;
 };
 
 } // namespace screens

@@ -11,10 +11,13 @@ namespace {
 std::vector<MenuItem> menuItems(MainScreen& screen)
 {
     const MenuItem logIn{"Log In", "images/Menu_Login.png", [&] { screen.accountScreens.promptLogin(); }};
-    const MenuItem logOut{"Log Out", "images/Menu_Logout.png", [&] { screen.handleLogoutEvent(); }};
+    const MenuItem logOut{"Log Out", "images/Menu_Logout.png", [&] {
+                              screen.account.logOut();
+                              screen.sideMenu.handleProfileEvent();
+                          }};
     return {screen.account.checkLoginStatus() ? logOut : logIn,
-            updateProfileItem(screen),
-            aboutItem(screen),
+            updateProfileItem(screen.editor),
+            aboutItem(screen.about),
             {"Close Menu", "images/CloseMenu.png", [&] { screen.sideMenu.handleProfileEvent(); }}};
 }
 
@@ -100,7 +103,7 @@ Release liveRelease(const Sizes& sizes)
                      .escape = [](const QString& text) { return text.toHtmlEscaped(); }},
         .photoNames = {.extensions = {".jpg"}, .prefersShipped = true},
         .damagedList = DamagedList::Kept,
-        .searchRows = basicSearchRows,
+        .searchRows = [](MainScreen& screen) { return basicSearchRows(screen.sizes, screen.textPopup); },
         .resetData = resetData,
     };
 }

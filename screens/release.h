@@ -76,8 +76,9 @@ struct Release {
 
     struct Editor {
         /// Fills a box with a control that offers the values and reports the chosen one, counted from 1.
-        using Chooser = std::function<void(const MainScreen&, platform::Group& parent, const QRectF& box,
-                                           const QStringList& values, std::function<void(int)> choose)>;
+        using Chooser =
+            std::function<void(core::App& app, const Sizes& sizes, platform::Group& parent, const QRectF& box,
+                               const QStringList& values, std::function<void(int)> choose)>;
 
         QString photoHint;
         /// The gap to the right of the thumbnail, in thumbnail widths.

@@ -2,7 +2,11 @@
 
 #include "screens/logic/search_rules.h"
 #include "screens/logic/text_rules.h"
-#include "screens/mainscene.h"
+#include "screens/photo_grid.h"
+#include "screens/popups.h"
+#include "screens/release.h"
+#include "screens/terms_gate.h"
+#include "screens/text_popup.h"
 
 namespace screens {
 
@@ -23,17 +27,16 @@ FormRow searchChoiceRow(const Sizes& sizes, const QString& title, Global value, 
                                   .choiceHeight = openHeight / 3}};
 }
 
-std::vector<FormRow> basicSearchRows(MainScreen& screen)
+std::vector<FormRow> basicSearchRows(const Sizes& sizes, TextPopup& textPopup)
 {
-    const Sizes& sizes = screen.sizes;
-    return {textRow(screen, postcodeEntry(&SharedState::SEARCHPOSTCODE), 2 * sizes.iconSize),
+    return {textRow(textPopup, postcodeEntry(&SharedState::SEARCHPOSTCODE), 2 * sizes.iconSize),
             searchChoiceRow(sizes, "Gender", &SharedState::SEARCHGENDER, {"Male", "Female"}),
             searchChoiceRow(sizes, "Want To Meet", &SharedState::SEARCHMEET, {"Male", "Female", "Either"})};
 }
 
 void SearchFilter::openSearch()
 {
-    if (screen.terms.isShown() || isOpen())
+    if (parts.terms.isShown() || isOpen())
         return;
 
     overlays.clearAll();
@@ -44,14 +47,14 @@ void SearchFilter::openSearch()
                                        .hasClearButton = true});
     searchGroup = panel;
 
-    std::vector<FormRow> rows = release.searchRows(screen);
+    std::vector<FormRow> rows = parts.rows();
     rows.insert(rows.begin(), {.title = "Filter",
                                .height = 2 * sizes.iconSize,
                                .decorate = [this](RowView& row) { drawSwitch(row); }});
-    searchView = screen.addFormList(
+    searchView = parts.popups.addFormList(
         panel, {.titleInset = 0.05 * sizes.W, .unopenedHeight = 0, .pressedColor = Qt::white},
         std::move(rows));
-    release.steps.searchOpened(screen, panel);
+    parts.opened(panel);
     panel.slideIn();
 }
 
@@ -72,10 +75,10 @@ void SearchFilter::handleSearchCancelEvent()
     if (filterOn)
         applySearchFilter(state);
 
-    screen.closePopups();
-    searchGroup->slideOut([this] { screen.closePopups(); });
+    parts.popups.closePopups();
+    searchGroup->slideOut([this] { parts.popups.closePopups(); });
     // Not from the end of the slide, which never comes when the panel is cleared on its way out.
-    screen.grid.rebuildAfter(slideTime + settleTime);
+    parts.grid.rebuildAfter(slideTime + settleTime);
 }
 
 } // namespace screens

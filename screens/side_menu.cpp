@@ -1,6 +1,9 @@
 #include "screens/side_menu.h"
 
-#include "screens/mainscene.h"
+#include "screens/about_screen.h"
+#include "screens/photo_grid.h"
+#include "screens/profile_editor.h"
+#include "screens/top_bar.h"
 
 namespace screens {
 
@@ -13,19 +16,19 @@ constexpr QColor labelTextColor = grey(255);
 
 } // namespace
 
-MenuItem updateProfileItem(MainScreen& screen)
+MenuItem updateProfileItem(ProfileEditor& editor)
 {
-    return {"Update Profile", "images/Menu_Edit_Profile.png", [&] { screen.editor.startUpdateProfile(); }};
+    return {"Update Profile", "images/Menu_Edit_Profile.png", [&editor] { editor.startUpdateProfile(); }};
 }
 
-MenuItem aboutItem(MainScreen& screen)
+MenuItem aboutItem(AboutScreen& about)
 {
-    return {"About Quorvane", "images/Menu_About.png", [&] { screen.about.startAbout(); }};
+    return {"About Quorvane", "images/Menu_About.png", [&about] { about.startAbout(); }};
 }
 
 void SideMenu::handleProfileEvent()
 {
-    if (screen.grid.x() > sizes.W / 2) {
+    if (grid.x() > sizes.W / 2) {
         overlays.clearOverlays(release.menu.slidesOut ? setupGroup.get() : nullptr);
         slideShut();
     } else {
@@ -36,7 +39,7 @@ void SideMenu::handleProfileEvent()
 
 void SideMenu::open()
 {
-    setupGroup = overlays.addOverlay(screen.localGroup(), OverlayKind::Blocking);
+    setupGroup = overlays.addOverlay(sceneGroup, OverlayKind::Blocking);
     setupGroup->add<Rect>(frame(), release.look.panel.fill).onTouch(blockTouchListener);
     refresh();
 
@@ -55,10 +58,10 @@ void SideMenu::refresh()
     if (!setupGroup)
         return;
 
-    items.remove();
-    items = setupGroup->add<Group>();
+    itemGroup.remove();
+    itemGroup = setupGroup->add<Group>();
     double centre = release.menu.firstItemCentre;
-    for (const MenuItem& item : release.menu.items(screen)) {
+    for (const MenuItem& item : items()) {
         addItem(item, centre);
         centre += release.menu.itemPitch;
     }
@@ -66,21 +69,22 @@ void SideMenu::refresh()
 
 void SideMenu::addItem(const MenuItem& item, double centre)
 {
-    buttons.image(*items, item.icon, sizes.iconSize, item.action).place(anchor::left, {iconInset, centre});
+    buttons.image(*itemGroup, item.icon, sizes.iconSize, item.action)
+        .place(anchor::left, {iconInset, centre});
 
     const double labelLeft = 2 * iconInset + sizes.iconSize;
     widget
-        .newButton(*items, {.label = item.label,
-                            .width = sizes.menuPanelWidth - labelLeft - iconInset,
-                            .height = sizes.iconSize,
-                            .fontSize = sizes.smallfont,
-                            .labelColor = labelTextColor,
-                            .labelAlign = Qt::AlignLeft,
-                            .onRelease = item.action})
+        .newButton(*itemGroup, {.label = item.label,
+                                .width = sizes.menuPanelWidth - labelLeft - iconInset,
+                                .height = sizes.iconSize,
+                                .fontSize = sizes.smallfont,
+                                .labelColor = labelTextColor,
+                                .labelAlign = Qt::AlignLeft,
+                                .onRelease = item.action})
         .place(anchor::left, {labelLeft, centre});
 
     const QPointF start = release.menu.separatorStart + QPointF(0, centre);
-    items->add<Line>(start, sizes.menuPanelWidth - start.x(), release.menu.separator);
+    itemGroup->add<Line>(start, sizes.menuPanelWidth - start.x(), release.menu.separator);
 }
 
 void SideMenu::slideShut(Callback onShut)
@@ -101,9 +105,9 @@ void SideMenu::slideShut(Callback onShut)
 
 void SideMenu::pushAside(double x)
 {
-    screen.grid.slideTo(x);
+    grid.slideTo(x);
     if (release.menu.movesTopBar)
-        screen.topBar.slideTo(x);
+        topBar.slideTo(x);
 }
 
 } // namespace screens

@@ -5,14 +5,23 @@
 
 namespace screens {
 
+class AboutScreen;
+class PhotoGrid;
+class ProfileEditor;
+class TopBar;
+
 /// The items that every release's menu has.
-MenuItem updateProfileItem(MainScreen& screen);
-MenuItem aboutItem(MainScreen& screen);
+MenuItem updateProfileItem(ProfileEditor& editor);
+MenuItem aboutItem(AboutScreen& about);
 
 /// The menu that slides in from the left and pushes the grid aside.
 class SideMenu : Overlay {
 public:
-    using Overlay::Overlay;
+    /// Asks for the items each time that it draws them.
+    SideMenu(const OverlayKit& kit, PhotoGrid& grid, TopBar& topBar,
+             std::function<std::vector<MenuItem>()> items)
+        : Overlay(kit), grid(grid), topBar(topBar), items(std::move(items))
+    {}
 
     /// Clears the other overlays and opens the menu, or closes it when the grid stands aside.
     void handleProfileEvent();
@@ -31,8 +40,11 @@ private:
     void addItem(const MenuItem& item, double centre);
     void pushAside(double x);
 
+    PhotoGrid& grid;
+    TopBar& topBar;
+    const std::function<std::vector<MenuItem>()> items;
     platform::Handle<platform::Group> setupGroup;
-    platform::Handle<platform::Group> items;
+    platform::Handle<platform::Group> itemGroup;
 };
 
 } // namespace screens

@@ -1,7 +1,5 @@
 #include "screens/terms_gate.h"
 
-#include "screens/mainscene.h"
-
 namespace screens {
 
 using namespace platform;
@@ -13,7 +11,7 @@ void TermsGate::showTerms()
 
     termsGroup = overlays.openPanel({.title = "Terms of Service", .kind = OverlayKind::Gate});
     const QRectF& body = termsGroup->body();
-    screen.webPopup.showDocument(*termsGroup, body.adjusted(0, 0, 0, -2 * sizes.iconSize), "terms");
+    webPopup.showDocument(*termsGroup, body.adjusted(0, 0, 0, -2 * sizes.iconSize), "terms");
     buttons.image(*termsGroup, "images/Yes.png", sizes.iconSize, [this] { acceptTerms(); })
         .place(anchor::bottom, {body.center().x(), body.bottom() - sizes.iconSize / 2 - sizes.panelMargin});
 }
@@ -22,8 +20,7 @@ void TermsGate::acceptTerms()
 {
     termsGroup.remove();
     app.stores.storeRegistered(true);
-    screen.showBanner();
-    release.steps.afterTerms(screen);
+    onAccepted();
 }
 
 } // namespace screens

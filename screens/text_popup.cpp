@@ -1,7 +1,6 @@
 #include "screens/text_popup.h"
 
 #include "screens/logic/text_rules.h"
-#include "screens/mainscene.h"
 
 namespace screens {
 
@@ -18,12 +17,12 @@ TextEntry postcodeEntry(core::Global value)
     return {.popupTitle = "Gym Postcode", .value = value, .maxBytes = postcodeBytes};
 }
 
-FormRow textRow(MainScreen& screen, const TextEntry& entry, double height)
+FormRow textRow(TextPopup& popup, const TextEntry& entry, double height)
 {
     return {.title = entry.popupTitle,
             .height = height,
             .value = entry.value,
-            .onTap = [&screen, entry](FormList& list) { screen.textPopup.startUpdateText(entry, list); }};
+            .onTap = [&popup, entry](FormList& list) { popup.startUpdateText(entry, list); }};
 }
 
 void TextPopup::startUpdateText(const TextEntry& entry, const Handle<FormList>& list)

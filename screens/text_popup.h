@@ -5,6 +5,8 @@
 
 namespace screens {
 
+class TextPopup;
+
 /// A shared value that is typed.
 struct TextEntry {
     QString popupTitle;
@@ -17,7 +19,7 @@ struct TextEntry {
 TextEntry postcodeEntry(core::Global value);
 
 /// A form row that shows such a value and opens the text popup for it.
-FormRow textRow(MainScreen& screen, const TextEntry& entry, double height);
+FormRow textRow(TextPopup& popup, const TextEntry& entry, double height);
 
 /// The popup in which a value is typed. Every keystroke is stored, so it has no cancel.
 class TextPopup : Overlay {

@@ -1,6 +1,11 @@
 #include "screens/top_bar.h"
 
-#include "screens/mainscene.h"
+#include "screens/favourites_list.h"
+#include "screens/messages_list.h"
+#include "screens/profile_view.h"
+#include "screens/release.h"
+#include "screens/search_filter.h"
+#include "screens/side_menu.h"
 
 namespace screens {
 
@@ -16,10 +21,8 @@ constexpr int largestFullSizeCount = 999;
 
 } // namespace
 
-TopBar::TopBar(MainScreen& screen)
-    : Overlay(screen),
-      topGroup(screen.localGroup().add<Group>()),
-      badgeGroup(screen.localGroup().add<Group>())
+TopBar::TopBar(const OverlayKit& kit, Parts parts)
+    : Overlay(kit), parts(parts), topGroup(sceneGroup.add<Group>()), badgeGroup(sceneGroup.add<Group>())
 {}
 
 QPointF TopBar::buttonCentre(int index) const
@@ -33,7 +36,7 @@ void TopBar::build()
     topGroup->add<Rect>(QRectF(0, 0, sizes.W, sizes.barHeight), release.look.panel.fill);
 
     const QPointF menuCentre(sizes.topbar / 2, sizes.barCentre);
-    const auto toggleMenu = [this] { screen.sideMenu.handleProfileEvent(); };
+    const auto toggleMenu = [this] { parts.sideMenu.handleProfileEvent(); };
     widget
         .newButton(*topGroup, {.defaultFile = "images/Home_Menu.png",
                                .width = look.menuButtonWidth,
@@ -55,9 +58,9 @@ void TopBar::build()
         buttons.image(*topGroup, image, look.buttonSize, std::move(onRelease))
             .place(anchor::centre, buttonCentre(index));
     };
-    addButton(searchButton, "images/Home_Search.png", [this] { screen.search.openSearch(); });
-    addButton(inboxButton, "images/Home_Inbox.png", [this] { screen.messages.openMessages(); });
-    addButton(favouritesButton, "images/Home_Favourites.png", [this] { screen.favourites.openFavourites(); });
+    addButton(searchButton, "images/Home_Search.png", [this] { parts.search.openSearch(); });
+    addButton(inboxButton, "images/Home_Inbox.png", [this] { parts.messages.openMessages(); });
+    addButton(favouritesButton, "images/Home_Favourites.png", [this] { parts.favourites.openFavourites(); });
 }
 
 void TopBar::drawBadge(int unreadCount)
@@ -74,7 +77,7 @@ void TopBar::drawBadge(int unreadCount)
         .place(anchor::centre, centre);
 
     // The profile view's own bar covers this one, badge and all.
-    if (!screen.profileView.isOpen())
+    if (!parts.profileView.isOpen())
         badgeGroup->toFront();
 }
 

@@ -4,10 +4,25 @@
 
 namespace screens {
 
+class FavouritesList;
+class MessagesList;
+class ProfileView;
+class SearchFilter;
+class SideMenu;
+
 /// The bar with the menu button, the logo and the three buttons at the right, and the unread badge on it.
 class TopBar : Overlay {
 public:
-    explicit TopBar(MainScreen& screen);
+    /// What the buttons open.
+    struct Parts {
+        SideMenu& sideMenu;
+        SearchFilter& search;
+        MessagesList& messages;
+        FavouritesList& favourites;
+        ProfileView& profileView;
+    };
+
+    TopBar(const OverlayKit& kit, Parts parts);
 
     void build();
 
@@ -21,6 +36,7 @@ private:
     /// The centre of one of the right-hand buttons, counted from 0 at the right edge.
     QPointF buttonCentre(int index) const;
 
+    Parts parts;
     platform::Handle<platform::Group> topGroup;
     /// Apart from the bar, because it rises above the panels that are open when it is drawn.
     platform::Handle<platform::Group> badgeGroup;

@@ -326,8 +326,8 @@ TEST_F(Release13, ThePanelsThatNothingOpensWork)
     ann.agree();
 
     act(ann, [](screens::MainScreen& screen) {
-        screen.addFormList(screen.overlays.openPanel({}), {},
-                           releases::boundRows(screen, releases::BoundControl::CheckedList));
+        screen.popups.addFormList(screen.overlays.openPanel({}), {},
+                                  releases::boundRows(screen, releases::BoundControl::CheckedList));
     });
     ann.tap("Max. Height (cm)");
     ann.tap("101");
