@@ -20,7 +20,7 @@ void becomeBatchThread()
 
 } // namespace
 
-ImageCache::ImageCache() : entries(capacityBytes)
+ImageCache::ImageCache(EventLoop& loop) : loop(loop), entries(capacityBytes)
 {
     decoders.setMaxThreadCount(decoderThreads);
 }
@@ -55,6 +55,52 @@ ImageCache::Entry ImageCache::entry(const ImageFile& file, QSize pixels, Fit fit
     });
     entries.insert(key, new Entry(decoded), bytesPerPixel * pixels.width() * pixels.height());
     return decoded;
+}
+
+BackgroundWork::BackgroundWork(ImageCache& images) : images(images) {}
+
+BackgroundWork::~BackgroundWork()
+{
+    for (const auto& [id, entry] : tasks) {
+        Task& task = *entry.first;
+        if (task.isTaken.exchange(true, std::memory_order_acq_rel))
+            task.isDone.wait(false, std::memory_order_acquire);
+    }
+    images.workUnderWay_ -= underWay();
+}
+
+void BackgroundWork::start(std::function<void()> work, Callback onDone)
+{
+    const quint64 id = ++lastId;
+    auto task = std::make_shared<Task>();
+    task->work = std::move(work);
+    // Hands the work over to whichever thread takes it.
+    task->isTaken.store(false, std::memory_order_release);
+    tasks.emplace(id, std::pair(task, std::move(onDone)));
+    ++images.workUnderWay_;
+
+    images.decoders.start([this, task, id] {
+        if (task->isTaken.exchange(true, std::memory_order_acq_rel))
+            return;
+        becomeBatchThread();
+        std::exchange(task->work, {})();
+        // The owner, which waits for this flag, is still there to be posted to.
+        QMetaObject::invokeMethod(
+            &receiver, [this, id] { finish(id); }, Qt::QueuedConnection);
+        task->isDone.store(true, std::memory_order_release);
+        task->isDone.notify_all();
+    });
+}
+
+void BackgroundWork::finish(quint64 id)
+{
+    auto entry = tasks.extract(id);
+    if (entry.empty())
+        return;
+    // Posted just before the flag was set.
+    entry.mapped().first->isDone.wait(false, std::memory_order_acquire);
+    --images.workUnderWay_;
+    images.loop.dispatch(entry.mapped().second);
 }
 
 } // namespace platform
