@@ -16,8 +16,6 @@ constexpr Duration cropDelay = 300ms;
 /// Lets the loading screen come first, which then has time to spare for reading every cached file.
 constexpr Duration inspectionDelay = 100ms;
 constexpr Duration longestWaitForAPhoto = 30s;
-/// Each holds a photo and its crop, so this bounds the memory that cropping takes.
-constexpr int mostCropsAtOnce = 3;
 
 bool hasPhotoAddress(const UserRecord& member)
 {
@@ -72,8 +70,8 @@ bool PhotoCache::isCached(const QString& objectId) const
 void PhotoCache::queueDownloads()
 {
     const auto onDone = [this](bool succeeded) {
-        if (--pendingDownloads == 0)
-            state.downloadcomplete = true;
+        --pendingDownloads;
+        endWaitWhenDone();
         if (succeeded)
             giveUpWaitingAfter(longestWaitForAPhoto);
         else
@@ -146,12 +144,24 @@ void PhotoCache::requestCrop(const QString& objectId)
 {
     if (!cropping.contains(objectId))
         uncropped << objectId;
-    device.loop.after(lifetime, cropDelay, [this] { cropPhotos(); });
+    ++dueCalls;
+    device.loop.after(lifetime, cropDelay, [this] {
+        --dueCalls;
+        cropPhotos();
+        endWaitWhenDone();
+    });
+}
+
+void PhotoCache::endWaitWhenDone()
+{
+    if (pendingDownloads == 0 && dueCalls == 0 && heldCalls == 0 && cropping.isEmpty())
+        state.downloadcomplete = true;
 }
 
 void PhotoCache::cropPhotos()
 {
-    if (cropping.size() >= mostCropsAtOnce) {
+    // Each holds a photo and its crop, so this bounds the memory that cropping takes.
+    if (cropping.size() >= crops.threadCount()) {
         ++heldCalls;
         return;
     }
@@ -203,6 +213,7 @@ void PhotoCache::recordCrop(const QString& objectId, bool succeeded)
         --heldCalls;
         cropPhotos();
     }
+    endWaitWhenDone();
 }
 
 } // namespace core

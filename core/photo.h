@@ -20,7 +20,8 @@ public:
     PhotoCache(platform::Device& device, platform::HttpClient& http, SharedState& state);
 
     /// At start-up: fetches the photos that are neither shipped nor cached, after a wait, and sets
-    /// `downloadcomplete` when the last has come or failed, or when none has come for a long while.
+    /// `downloadcomplete` when the last has come or failed and the crops that they asked for are made, or
+    /// when no photo has come for a long while.
     void queueDownloads();
 
     /// Fetches the photos that are not cached, at once and without anyone waiting for them.
@@ -38,6 +39,7 @@ private:
     void requestCrop(const QString& objectId);
     void crop(const QString& objectId);
     void recordCrop(const QString& objectId, bool succeeded);
+    void endWaitWhenDone();
     bool isEveryoneCropped() const;
     QString cachePath(const QString& name) const;
     bool isCached(const QString& objectId) const;
@@ -50,7 +52,8 @@ private:
     QSet<QString> uncropped;
     QSet<QString> cropping;
     QSet<QString> cropped;
-    /// The calls that came while the most crops were under way.
+    /// The calls that are asked for, and those that came while the most crops were under way.
+    int dueCalls = 0;
     int heldCalls = 0;
     /// A call found nothing left to crop but what was under way.
     bool isCompletionDue = false;

@@ -1,5 +1,7 @@
 #include "platform/display/image_cache.h"
 
+#include <QThread>
+
 #include <pthread.h>
 
 namespace platform {
@@ -8,7 +10,6 @@ namespace {
 
 constexpr qsizetype capacityBytes = 64 * 1024 * 1024;
 constexpr qsizetype bytesPerPixel = 4;
-constexpr int decoderThreads = 3;
 
 /// A thread that is woken is often given the core of the one that woke it, and would decode in the middle of
 /// that one's frame. A batch thread has the same share of the processor, but waits for its turn.
@@ -22,7 +23,8 @@ void becomeBatchThread()
 
 ImageCache::ImageCache(EventLoop& loop) : loop(loop), entries(capacityBytes)
 {
-    decoders.setMaxThreadCount(decoderThreads);
+    // Enough to crop a thousand photos at a start in a few seconds, and to leave the painter its core.
+    decoders.setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 3, 8));
 }
 
 ImageCache::~ImageCache()
@@ -61,11 +63,14 @@ BackgroundWork::BackgroundWork(ImageCache& images) : images(images) {}
 
 BackgroundWork::~BackgroundWork()
 {
+    // All that has not begun is dropped first, so that no thread begins it while the others are waited for.
+    std::vector<Task*> begun;
     for (const auto& [id, entry] : tasks) {
-        Task& task = *entry.first;
-        if (task.isTaken.exchange(true, std::memory_order_acq_rel))
-            task.isDone.wait(false, std::memory_order_acquire);
+        if (entry.first->isTaken.exchange(true, std::memory_order_acq_rel))
+            begun.push_back(entry.first.get());
     }
+    for (Task* task : begun)
+        task->isDone.wait(false, std::memory_order_acquire);
     images.workUnderWay_ -= underWay();
 }
 

@@ -84,6 +84,9 @@ public:
     /// The pieces whose completion has yet to run.
     int underWay() const { return static_cast<int>(tasks.size()); }
 
+    /// How many pieces run at once.
+    int threadCount() const { return images.threadCount(); }
+
 private:
     /// What a decoding thread and the event loop share of one piece of work.
     struct Task {

@@ -231,16 +231,19 @@ TEST_F(PhotoCache, CropsUnderWayCountAsMadeButCompleteNothingUntilTheyAreDone)
 
 TEST_F(PhotoCache, OnlyAFewCropsAreMadeAtOnceAndTheCallsThatComeMeanwhileWait)
 {
-    for (int index = 0; index < 8; ++index)
+    for (int index = 0; index < 12; ++index)
         addMember("member" + QString::number(index));
     auto copy = launch({.waitsForScene = false});
     copy.holdDecodingThreads();
 
+    // As many as there are threads, which are fewer. The loading screen waits for the crops.
     copy.wait(3500ms);
-    EXPECT_EQ(copy.decodingWork(), 3);
+    EXPECT_EQ(copy.decodingWork(), copy.stage().images().threadCount());
+    EXPECT_FALSE(copy.state().downloadcomplete);
 
     copy.releaseDecodingThreads();
-    EXPECT_THAT(QDir(copy.device().directories.caches).entryList({"*cropped.jpg"}), SizeIs(8));
+    EXPECT_THAT(QDir(copy.device().directories.caches).entryList({"*cropped.jpg"}), SizeIs(12));
+    EXPECT_TRUE(copy.state().downloadcomplete);
     EXPECT_FALSE(copy.state().cropcomplete);
 }
 
