@@ -144,17 +144,12 @@ void PhotoCache::requestCrop(const QString& objectId)
 {
     if (!cropping.contains(objectId))
         uncropped << objectId;
-    ++dueCalls;
-    device.loop.after(lifetime, cropDelay, [this] {
-        --dueCalls;
-        cropPhotos();
-        endWaitWhenDone();
-    });
+    device.loop.after(lifetime, cropDelay, [this] { cropPhotos(); });
 }
 
 void PhotoCache::endWaitWhenDone()
 {
-    if (pendingDownloads == 0 && dueCalls == 0 && heldCalls == 0 && cropping.isEmpty())
+    if (pendingDownloads == 0 && heldCalls == 0 && cropping.isEmpty())
         state.downloadcomplete = true;
 }
 

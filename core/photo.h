@@ -52,8 +52,7 @@ private:
     QSet<QString> uncropped;
     QSet<QString> cropping;
     QSet<QString> cropped;
-    /// The calls that are asked for, and those that came while the most crops were under way.
-    int dueCalls = 0;
+    /// The calls that came while the most crops were under way.
     int heldCalls = 0;
     /// A call found nothing left to crop but what was under way.
     bool isCompletionDue = false;

@@ -229,6 +229,26 @@ TEST_F(PhotoCache, CropsUnderWayCountAsMadeButCompleteNothingUntilTheyAreDone)
     EXPECT_TRUE(copy.state().cropcomplete);
 }
 
+TEST_F(PhotoCache, TheLoadingScreenWaitsForTheCropsUnderWay)
+{
+    addMember("bob");
+    const QString late = services.upload(jpeg({60, 80}));
+    addMember("cat", {{"photo1", late}});
+    services.every("GET", QUrl(late).path()).stall();
+    auto copy = launch({.waitsForScene = false});
+    copy.holdDecodingThreads();
+
+    // The last photo comes while the crop of the first is under way.
+    copy.wait(5s);
+    services.clearFaults();
+    services.release();
+    copy.wait(1s);
+    EXPECT_FALSE(copy.state().downloadcomplete);
+
+    copy.releaseDecodingThreads();
+    EXPECT_TRUE(copy.state().downloadcomplete);
+}
+
 TEST_F(PhotoCache, OnlyAFewCropsAreMadeAtOnceAndTheCallsThatComeMeanwhileWait)
 {
     for (int index = 0; index < 12; ++index)
@@ -236,14 +256,12 @@ TEST_F(PhotoCache, OnlyAFewCropsAreMadeAtOnceAndTheCallsThatComeMeanwhileWait)
     auto copy = launch({.waitsForScene = false});
     copy.holdDecodingThreads();
 
-    // As many as there are threads, which are fewer. The loading screen waits for the crops.
+    // As many as there are threads, which are fewer.
     copy.wait(3500ms);
     EXPECT_EQ(copy.decodingWork(), copy.stage().images().threadCount());
-    EXPECT_FALSE(copy.state().downloadcomplete);
 
     copy.releaseDecodingThreads();
     EXPECT_THAT(QDir(copy.device().directories.caches).entryList({"*cropped.jpg"}), SizeIs(12));
-    EXPECT_TRUE(copy.state().downloadcomplete);
     EXPECT_FALSE(copy.state().cropcomplete);
 }
 
