@@ -70,8 +70,8 @@ bool PhotoCache::isCached(const QString& objectId) const
 void PhotoCache::queueDownloads()
 {
     const auto onDone = [this](bool succeeded) {
-        --pendingDownloads;
-        endWaitWhenDone();
+        if (--pendingDownloads == 0)
+            state.downloadcomplete = true;
         if (succeeded)
             giveUpWaitingAfter(longestWaitForAPhoto);
         else
@@ -144,13 +144,28 @@ void PhotoCache::requestCrop(const QString& objectId)
 {
     if (!cropping.contains(objectId))
         uncropped << objectId;
-    device.loop.after(lifetime, cropDelay, [this] { cropPhotos(); });
+    ++dueCalls;
+    device.loop.after(lifetime, cropDelay, [this] {
+        --dueCalls;
+        cropPhotos();
+        tellWhenCropped();
+    });
 }
 
-void PhotoCache::endWaitWhenDone()
+void PhotoCache::afterCrops(const Lifetime& owner, Callback callback)
 {
-    if (pendingDownloads == 0 && heldCalls == 0 && cropping.isEmpty())
-        state.downloadcomplete = true;
+    cropWaiters.emplace_back(owner.watch(), std::move(callback));
+    tellWhenCropped();
+}
+
+void PhotoCache::tellWhenCropped()
+{
+    if (dueCalls > 0 || heldCalls > 0 || !cropping.isEmpty())
+        return;
+    for (const auto& [owner, callback] : std::exchange(cropWaiters, {})) {
+        if (owner.isAlive())
+            callback();
+    }
 }
 
 void PhotoCache::cropPhotos()
@@ -208,7 +223,7 @@ void PhotoCache::recordCrop(const QString& objectId, bool succeeded)
         --heldCalls;
         cropPhotos();
     }
-    endWaitWhenDone();
+    tellWhenCropped();
 }
 
 } // namespace core

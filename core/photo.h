@@ -20,8 +20,7 @@ public:
     PhotoCache(platform::Device& device, platform::HttpClient& http, SharedState& state);
 
     /// At start-up: fetches the photos that are neither shipped nor cached, after a wait, and sets
-    /// `downloadcomplete` when the last has come or failed and the crops that they asked for are made, or
-    /// when no photo has come for a long while.
+    /// `downloadcomplete` when the last has come or failed, or when none has come for a long while.
     void queueDownloads();
 
     /// Fetches the photos that are not cached, at once and without anyone waiting for them.
@@ -32,6 +31,9 @@ public:
     /// call that comes when those are all busy waits for one of them.
     void cropPhotos();
 
+    /// Calls back once no crop is under way or asked for, at once when none is.
+    void afterCrops(const platform::Lifetime& owner, platform::Callback callback);
+
 private:
     void inspectCache();
     void download(const UserRecord& member, std::function<void(bool succeeded)> onDone = {});
@@ -39,7 +41,7 @@ private:
     void requestCrop(const QString& objectId);
     void crop(const QString& objectId);
     void recordCrop(const QString& objectId, bool succeeded);
-    void endWaitWhenDone();
+    void tellWhenCropped();
     bool isEveryoneCropped() const;
     QString cachePath(const QString& name) const;
     bool isCached(const QString& objectId) const;
@@ -52,8 +54,10 @@ private:
     QSet<QString> uncropped;
     QSet<QString> cropping;
     QSet<QString> cropped;
-    /// The calls that came while the most crops were under way.
+    /// The calls that are asked for, and those that came while the most crops were under way.
+    int dueCalls = 0;
     int heldCalls = 0;
+    std::vector<std::pair<platform::Lifetime::Watch, platform::Callback>> cropWaiters;
     /// A call found nothing left to crop but what was under way.
     bool isCompletionDue = false;
     int pendingDownloads = 0;

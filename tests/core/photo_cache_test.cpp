@@ -229,7 +229,7 @@ TEST_F(PhotoCache, CropsUnderWayCountAsMadeButCompleteNothingUntilTheyAreDone)
     EXPECT_TRUE(copy.state().cropcomplete);
 }
 
-TEST_F(PhotoCache, TheLoadingScreenWaitsForTheCropsUnderWay)
+TEST_F(PhotoCache, TheLoadingScreenHandsOverOnceTheCropsUnderWayAreMade)
 {
     addMember("bob");
     const QString late = services.upload(jpeg({60, 80}));
@@ -238,15 +238,17 @@ TEST_F(PhotoCache, TheLoadingScreenWaitsForTheCropsUnderWay)
     auto copy = launch({.waitsForScene = false});
     copy.holdDecodingThreads();
 
-    // The last photo comes while the crop of the first is under way.
+    // The last photo comes at 5 s, and the poll sees that at 5.05 s, while the crops are under way.
     copy.wait(5s);
     services.clearFaults();
     services.release();
     copy.wait(1s);
-    EXPECT_FALSE(copy.state().downloadcomplete);
+    EXPECT_TRUE(copy.state().downloadcomplete);
+    EXPECT_TRUE(copy.sees("Loading profiles... this may take a minute or two"));
 
     copy.releaseDecodingThreads();
-    EXPECT_TRUE(copy.state().downloadcomplete);
+    copy.wait(300ms);
+    EXPECT_TRUE(copy.sees("images/Home_Menu.png"));
 }
 
 TEST_F(PhotoCache, OnlyAFewCropsAreMadeAtOnceAndTheCallsThatComeMeanwhileWait)
