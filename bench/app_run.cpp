@@ -69,7 +69,10 @@ void AppRun::start(const Stopwatch& sinceLaunch)
         figures_.waitedMs += isWaiting ? idleMs - idleBefore : 0;
         if (!listedAt && !app.state.APPUSERDATA.results.isEmpty())
             listedAt = clock.now();
-        isWaiting = app.state.downloadcomplete || (listedAt && clock.now() < *listedAt + downloadDelay);
+        // Crops may still be under way on other threads once the downloads have ended.
+        const bool isCropping = device.stage.images().workUnderWay() > 0;
+        isWaiting = (app.state.downloadcomplete && !isCropping) ||
+                    (listedAt && clock.now() < *listedAt + downloadDelay);
 
         const screens::MainScreen* screen = mainScreen();
         // The frame that finds it in place is painted before the next one begins.

@@ -4,6 +4,8 @@
 #include "bench/references.h"
 #include "core/photo.h"
 #include "core/user.h"
+#include "platform/display/image_file.h"
+#include "services/samples/laborious.h"
 #include "services/samples/portrait.h"
 #include "services/samples/sample_members.h"
 
@@ -18,6 +20,7 @@ namespace {
 
 constexpr int memberCount = core::listingLimit;
 constexpr QSize photoSize(1200, 1600);
+constexpr int costlyStartMembers = 60;
 
 void addMembers(services::LocalServices& local)
 {
@@ -31,6 +34,34 @@ void addMembers(services::LocalServices& local)
         for (int seed = 0; seed < memberCount; ++seed) {
             QJsonObject profile = services::sampleProfile(seed);
             profile["photo1"] = local.backend().addPhoto(photos[seed]);
+            local.store().addUser(profile, std::nullopt);
+        }
+    });
+}
+
+/// The JPEG whose decoder goes over its pixels the most times that the app lets into its photo cache.
+QByteArray costliestAdmittedJpeg()
+{
+    int admitted = 0;
+    int refused = 1;
+    while (isImage(services::laboriousJpeg(refused)))
+        refused *= 2;
+    while (refused - admitted > 1) {
+        const int middle = (admitted + refused) / 2;
+        (isImage(services::laboriousJpeg(middle)) ? admitted : refused) = middle;
+    }
+    return services::laboriousJpeg(admitted);
+}
+
+/// The costly photo is in the middle of the list, so that crops come before it and after it.
+void addCostlyMembers(services::LocalServices& local)
+{
+    local.store().transaction([&] {
+        for (int seed = 0; seed < costlyStartMembers; ++seed) {
+            QJsonObject profile = services::sampleProfile(seed);
+            profile["photo1"] = local.backend().addPhoto(seed == costlyStartMembers / 2
+                                                             ? costliestAdmittedJpeg()
+                                                             : services::portraitJpeg(seed, photoSize));
             local.store().addUser(profile, std::nullopt);
         }
     });
@@ -59,9 +90,10 @@ QList<Cell> cellsOf(Store& store, const Directories& directories)
 
 } // namespace
 
-Benchmark::Benchmark() : local({.dataDir = folder.path()})
+Benchmark::Benchmark() : local({.dataDir = folder.path()}), costlyLocal({.dataDir = costlyFolder.path()})
 {
     addMembers(local);
+    addCostlyMembers(costlyLocal);
 }
 
 DeviceFigures Benchmark::measure(const QString& device)
@@ -76,8 +108,18 @@ DeviceFigures Benchmark::measure(const QString& device)
     return {.device = device,
             .firstLaunch = launchApp({device, directories.data, settingsFile, true}),
             .warmLaunch = launchApp({device, directories.data, settingsFile}),
+            .costlyLaunch = measureCostlyStart(device),
             .bareCropsMs = timeBareCrops(facts, cells, directories.temporary),
             .bareFrames = timeBareScroll(facts, cells)};
+}
+
+AppFigures Benchmark::measureCostlyStart(const QString& device)
+{
+    const Directories directories = Directories::inFolder(costlyFolder.filePath(device));
+    const QString settingsFile = costlyFolder.filePath("settings.ini");
+    costlyLocal.writeSettings(settingsFile);
+    acceptTerms(directories);
+    return launchApp({device, directories.data, settingsFile});
 }
 
 } // namespace bench

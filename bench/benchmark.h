@@ -17,8 +17,13 @@ public:
     DeviceFigures measure(const QString& device);
 
 private:
+    /// A first start among a few members, one of whom has the costliest photo that the app lets in.
+    AppFigures measureCostlyStart(const QString& device);
+
     QTemporaryDir folder;
     services::LocalServices local;
+    QTemporaryDir costlyFolder;
+    services::LocalServices costlyLocal;
 };
 
 } // namespace bench

@@ -38,6 +38,7 @@ struct DeviceFigures {
     QString device;
     AppFigures firstLaunch;
     AppFigures warmLaunch;
+    AppFigures costlyLaunch;
     double bareCropsMs = 0;
     Times bareFrames;
 };

@@ -46,9 +46,12 @@ void LoadingScene::stage1listener()
     stage1Timer.end();
     app.memcheck();
     app.memcheck();
+    // The grid that follows shows the crops of the photos that have come.
     app.device.loop.after(group()->lifetime(), handOverPause, [this] {
-        group().remove();
-        app.device.scenes.changeScene(nextScene, SceneEffect::MoveFromBottom);
+        app.photo.afterCrops(group()->lifetime(), [this] {
+            group().remove();
+            app.device.scenes.changeScene(nextScene, SceneEffect::MoveFromBottom);
+        });
     });
 }
 

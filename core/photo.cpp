@@ -22,6 +22,25 @@ bool hasPhotoAddress(const UserRecord& member)
     return member.photo1 && member.photo1->size() > 1;
 }
 
+/// On a decoding thread: saves the photo's centre square, at most as wide as the content area, at the
+/// device's density. A photo that does not load is removed, to be fetched again at the next launch.
+bool makeCrop(const QString& photoPath, const QString& cropPath, int contentWidth, double pixelsPerUnit)
+{
+    QImage square;
+    if (const auto photo = ImageFile::open(photoPath)) {
+        const int side = std::min({photo->size.width(), photo->size.height(), contentWidth});
+        const int pixels = std::max(1, qRound(side * pixelsPerUnit));
+        square = photo->decode({pixels, pixels}, Fit::Cover);
+    }
+
+    if (square.isNull()) {
+        QFile::remove(photoPath);
+        return false;
+    }
+    const auto jpeg = toJpeg(square);
+    return jpeg && writeCacheFile(cropPath, *jpeg);
+}
+
 } // namespace
 
 QString photoName(const QString& objectId, const QString& extension)
@@ -123,42 +142,88 @@ void PhotoCache::download(const UserRecord& member, std::function<void(bool)> on
 
 void PhotoCache::requestCrop(const QString& objectId)
 {
-    uncropped << objectId;
-    device.loop.after(lifetime, cropDelay, [this] { cropPhotos(); });
+    if (!cropping.contains(objectId))
+        uncropped << objectId;
+    ++dueCalls;
+    device.loop.after(lifetime, cropDelay, [this] {
+        --dueCalls;
+        cropPhotos();
+        tellWhenCropped();
+    });
+}
+
+void PhotoCache::afterCrops(const Lifetime& owner, Callback callback)
+{
+    cropWaiters.emplace_back(owner.watch(), std::move(callback));
+    tellWhenCropped();
+}
+
+void PhotoCache::tellWhenCropped()
+{
+    if (dueCalls > 0 || heldCalls > 0 || !cropping.isEmpty())
+        return;
+    for (const auto& [owner, callback] : std::exchange(cropWaiters, {})) {
+        if (owner.isAlive())
+            callback();
+    }
 }
 
 void PhotoCache::cropPhotos()
 {
+    // Each holds a photo and its crop, so this bounds the memory that cropping takes.
+    if (cropping.size() >= crops.threadCount()) {
+        ++heldCalls;
+        return;
+    }
+
     bool isComplete = true;
     for (const UserRecord& member : std::as_const(state.APPUSERDATA.results)) {
         if (uncropped.contains(member.objectId))
             return crop(member.objectId);
-        isComplete = isComplete && cropped.contains(member.objectId);
+        isComplete = isComplete && (cropped.contains(member.objectId) || cropping.contains(member.objectId));
     }
-    state.cropcomplete = state.cropcomplete || isComplete;
+    if (isComplete && cropping.isEmpty())
+        state.cropcomplete = true;
+    else if (isComplete)
+        isCompletionDue = true;
 
     // A search may have taken members off the list for the time being.
     if (!uncropped.isEmpty())
         crop(QString(*uncropped.begin()));
 }
 
+bool PhotoCache::isEveryoneCropped() const
+{
+    return std::ranges::all_of(state.APPUSERDATA.results, [this](const UserRecord& member) {
+        return cropped.contains(member.objectId);
+    });
+}
+
 void PhotoCache::crop(const QString& objectId)
 {
     uncropped.remove(objectId);
-    const QString path = cachePath(photoName(objectId));
-    QImage square;
-    if (const auto photo = ImageFile::open(path)) {
-        const int side =
-            std::min({photo->size.width(), photo->size.height(), device.facts.contentArea().width()});
-        const int pixels = std::max(1, qRound(side * device.facts.pixelsPerUnit()));
-        square = photo->decode({pixels, pixels}, Fit::Cover);
-    }
+    cropping << objectId;
+    const int contentWidth = device.facts.contentArea().width();
+    const double pixelsPerUnit = device.facts.pixelsPerUnit();
+    crops.run<bool>(
+        lifetime,
+        [photoPath = cachePath(photoName(objectId)), cropPath = cachePath(cropName(objectId)), contentWidth,
+         pixelsPerUnit] { return makeCrop(photoPath, cropPath, contentWidth, pixelsPerUnit); },
+        [this, objectId](bool succeeded) { recordCrop(objectId, succeeded); });
+}
 
-    // A photo that does not load is fetched again at the next launch.
-    if (square.isNull())
-        QFile::remove(path);
-    else if (const auto jpeg = toJpeg(square); jpeg && writeCacheFile(cachePath(cropName(objectId)), *jpeg))
+void PhotoCache::recordCrop(const QString& objectId, bool succeeded)
+{
+    cropping.remove(objectId);
+    if (succeeded)
         cropped << objectId;
+    if (cropping.isEmpty() && std::exchange(isCompletionDue, false))
+        state.cropcomplete = state.cropcomplete || isEveryoneCropped();
+    if (heldCalls > 0) {
+        --heldCalls;
+        cropPhotos();
+    }
+    tellWhenCropped();
 }
 
 } // namespace core

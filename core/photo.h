@@ -2,6 +2,7 @@
 
 #include "core/shared_state.h"
 #include "platform/device.h"
+#include "platform/display/image_cache.h"
 #include "platform/network/http_client.h"
 
 #include <QSet>
@@ -25,8 +26,13 @@ public:
     /// Fetches the photos that are not cached, at once and without anyone waiting for them.
     void refreashPhoto();
 
-    /// Crops one cached photo that has no crop, the list's first; sets `cropcomplete` when all have one.
+    /// Crops one cached photo that has no crop, the list's first, counting the crops under way as made; sets
+    /// `cropcomplete` once all have one. The crops are made on the decoding threads, a few at a time, and a
+    /// call that comes when those are all busy waits for one of them.
     void cropPhotos();
+
+    /// Calls back once no crop is under way or asked for, at once when none is.
+    void afterCrops(const platform::Lifetime& owner, platform::Callback callback);
 
 private:
     void inspectCache();
@@ -34,19 +40,31 @@ private:
     void giveUpWaitingAfter(platform::Duration time);
     void requestCrop(const QString& objectId);
     void crop(const QString& objectId);
+    void recordCrop(const QString& objectId, bool succeeded);
+    void tellWhenCropped();
+    bool isEveryoneCropped() const;
     QString cachePath(const QString& name) const;
     bool isCached(const QString& objectId) const;
 
     platform::Device& device;
     platform::HttpClient& http;
     SharedState& state;
-    /// The objectIds whose photo waits for its crop, and those that have both files, so that the walk of the
-    /// list for each crop does not ask the file system.
+    /// The objectIds whose photo waits for its crop, those whose crop is being made, and those that have both
+    /// files, so that the walk of the list for each crop does not ask the file system.
     QSet<QString> uncropped;
+    QSet<QString> cropping;
     QSet<QString> cropped;
+    /// The calls that are asked for, and those that came while the most crops were under way.
+    int dueCalls = 0;
+    int heldCalls = 0;
+    std::vector<std::pair<platform::Lifetime::Watch, platform::Callback>> cropWaiters;
+    /// A call found nothing left to crop but what was under way.
+    bool isCompletionDue = false;
     int pendingDownloads = 0;
     platform::Lifetime waiting;
     platform::Lifetime lifetime;
+    /// Ends first, so that no crop outlives the cache.
+    platform::BackgroundWork crops{device.stage.images()};
 };
 
 } // namespace core

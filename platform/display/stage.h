@@ -68,7 +68,7 @@ private:
     QDir resources;
     QColor background_ = Qt::black;
     double pixelScale_ = 1;
-    ImageCache images_;
+    ImageCache images_{loop_};
     std::unique_ptr<QGraphicsScene> scene_;
     std::unique_ptr<Group> layers;
     Group* root_;

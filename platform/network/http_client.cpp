@@ -104,6 +104,8 @@ public:
         qsizetype maxBodySize;
         /// How long the connections to a host stay open once none of them is in use.
         std::chrono::seconds linger;
+        /// How long a transfer may receive nothing, if that is less than its time-out.
+        std::optional<Duration> longestSilence;
     };
     using Completion = std::function<void(const HttpReply&)>;
 
@@ -146,6 +148,7 @@ private:
         std::optional<SingleSender> sender;
         std::unique_ptr<QNetworkReply> reply;
         Lifetime lifetime;
+        Lifetime silence;
     };
 
     static QString hostOf(const HttpRequest& request) { return request.url.authority(); }
@@ -204,6 +207,8 @@ private:
         transfer.reply.reset(start(transfer));
 
         // Queued, because these steps may delete the reply that signals.
+        QObject::connect(transfer.reply.get(), &QNetworkReply::metaDataChanged, &network,
+                         step(transfer, &Lane::awaitBytes), Qt::QueuedConnection);
         QObject::connect(transfer.reply.get(), &QNetworkReply::readyRead, &network,
                          step(transfer, &Lane::receive), Qt::QueuedConnection);
         QObject::connect(transfer.reply.get(), &QNetworkReply::finished, &network,
@@ -212,6 +217,16 @@ private:
             transfer.reply.get(), &QNetworkReply::sslErrors, &network,
             [this, &transfer](const QList<QSslError>& errors) { tellRefusal(transfer, errors); });
         loop.after(transfer.lifetime, request.timeout, step(transfer, &Lane::fail));
+        awaitBytes(transfer);
+    }
+
+    /// Gives up on a transfer that receives nothing for too long from now.
+    void awaitBytes(Transfer& transfer)
+    {
+        if (!options.longestSilence)
+            return;
+        transfer.silence.restart();
+        loop.after(transfer.silence, *options.longestSilence, step(transfer, &Lane::fail));
     }
 
     /// Names only the host, since the rest of an address may hold a password or a key.
@@ -223,6 +238,7 @@ private:
 
     void receive(Transfer& transfer)
     {
+        awaitBytes(transfer);
         transfer.received += transfer.reply->read(
             std::min(transfer.reply->bytesAvailable(), options.maxBodySize + 1 - transfer.received.size()));
         if (transfer.received.size() <= options.maxBodySize)
@@ -280,7 +296,8 @@ HttpClient::HttpClient(EventLoop& loop)
       downloads(
           std::make_unique<Lane>(loop, Lane::Options{.redirects = QNetworkRequest::NoLessSafeRedirectPolicy,
                                                      .maxBodySize = maxDownloadSize,
-                                                     .linger = 0s}))
+                                                     .linger = 0s,
+                                                     .longestSilence = longestDownloadSilence}))
 {}
 
 HttpClient::~HttpClient() = default;

@@ -19,6 +19,9 @@ QUrl urlBelow(QUrl base, const QStringList& path, const Query& query = {});
 /// How long a request or a download may take, counted from when it is really sent.
 constexpr std::chrono::seconds httpTimeout{30};
 
+/// How long a download may go without receiving anything, from when it is really sent.
+constexpr std::chrono::seconds longestDownloadSilence{10};
+
 struct HttpRequest {
     QByteArray method = "GET";
     QUrl url;

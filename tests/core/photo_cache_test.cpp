@@ -170,20 +170,21 @@ TEST_F(PhotoCache, ARefreshGoesByWhatIsInTheCachesDirectoryNow)
 
 TEST_F(PhotoCache, ThirtySecondsWithoutAPhotoEndTheWaitAndTheRestArriveBehindTheMainScreen)
 {
-    for (int index = 0; index < 14; ++index)
+    for (int index = 0; index < 26; ++index)
         addMember("member" + QString::number(index));
     services.every("GET", "/1/files").stall();
     auto copy = launch({.waitsForScene = false});
 
-    // One photo arrives after 20 s. The five time-outs at 33 s are no arrivals.
-    copy.wait(20s);
+    // One photo arrives after 10 s. The others of the host's six at a time are given up after ten silent
+    // seconds each, which are no arrivals, so that by 40 s nineteen have failed and six are under way.
+    copy.wait(10s);
     services.release();
     copy.wait(29'900ms);
     EXPECT_FALSE(copy.state().downloadcomplete);
     copy.wait(1500ms);
     EXPECT_TRUE(copy.sees("images/Home_Menu.png"));
 
-    // Of the fourteen, six have timed out by now.
+    // The six, and the last, which was waiting for its turn.
     services.clearFaults();
     services.releaseAll();
     copy.wait(1s);
@@ -206,6 +207,112 @@ TEST_F(PhotoCache, APhotoThatArrivesWhileASearchHidesItsMemberIsCropped)
     services.release();
     ann.wait(1s);
     EXPECT_TRUE(ImageFile::open(ann.cachePath(bob + ".1cropped.jpg")));
+}
+
+TEST_F(PhotoCache, CropsUnderWayCountAsMadeButCompleteNothingUntilTheyAreDone)
+{
+    addMember("bob");
+    addMember("cat");
+    auto copy = launch({.waitsForScene = false});
+    copy.holdDecodingThreads();
+
+    // Two downloads at 3 s ask for two crops at 3.3 s, each of another photo. A third call finds nothing to
+    // crop but what is under way.
+    copy.wait(3500ms);
+    EXPECT_EQ(copy.decodingWork(), 2);
+    copy.app().photo.cropPhotos();
+    EXPECT_EQ(copy.decodingWork(), 2);
+    EXPECT_FALSE(copy.state().cropcomplete);
+
+    copy.releaseDecodingThreads();
+    EXPECT_THAT(QDir(copy.device().directories.caches).entryList({"*cropped.jpg"}), SizeIs(2));
+    EXPECT_TRUE(copy.state().cropcomplete);
+}
+
+TEST_F(PhotoCache, TheLoadingScreenHandsOverOnceTheCropsUnderWayAreMade)
+{
+    addMember("bob");
+    const QString late = services.upload(jpeg({60, 80}));
+    addMember("cat", {{"photo1", late}});
+    services.every("GET", QUrl(late).path()).stall();
+    auto copy = launch({.waitsForScene = false});
+    copy.holdDecodingThreads();
+
+    // The last photo comes at 5 s, and the poll sees that at 5.05 s, while the crops are under way.
+    copy.wait(5s);
+    services.clearFaults();
+    services.release();
+    copy.wait(1s);
+    EXPECT_TRUE(copy.state().downloadcomplete);
+    EXPECT_TRUE(copy.sees("Loading profiles... this may take a minute or two"));
+
+    copy.releaseDecodingThreads();
+    copy.wait(300ms);
+    EXPECT_TRUE(copy.sees("images/Home_Menu.png"));
+}
+
+TEST_F(PhotoCache, OnlyAFewCropsAreMadeAtOnceAndTheCallsThatComeMeanwhileWait)
+{
+    for (int index = 0; index < 12; ++index)
+        addMember("member" + QString::number(index));
+    auto copy = launch({.waitsForScene = false});
+    copy.holdDecodingThreads();
+
+    // As many as there are threads, which are fewer.
+    copy.wait(3500ms);
+    EXPECT_EQ(copy.decodingWork(), copy.stage().images().threadCount());
+
+    copy.releaseDecodingThreads();
+    EXPECT_THAT(QDir(copy.device().directories.caches).entryList({"*cropped.jpg"}), SizeIs(12));
+    EXPECT_FALSE(copy.state().cropcomplete);
+}
+
+TEST_F(PhotoCache, ACopyThatEndsWhileCroppingLeavesNoCropAndTheNextStartMakesIt)
+{
+    const QString bob = addMember("bob");
+    std::shared_ptr<QTemporaryDir> folder;
+    {
+        auto first = launch({.waitsForScene = false});
+        first.holdDecodingThreads();
+        first.wait(3500ms);
+        ASSERT_EQ(first.decodingWork(), 1);
+        folder = first.folder();
+    }
+    EXPECT_THAT(QDir(folder->filePath("caches")).entryList(QDir::Files), ElementsAre(core::photoName(bob)));
+
+    EXPECT_TRUE(launch({.folder = folder}).sees(core::cropName(bob)));
+}
+
+TEST_F(PhotoCache, AFailedDownloadCountsAsFinished)
+{
+    addMember("bob");
+    addMember("missing", {{"photo1", photoUrl() + ".gone"}});
+    addMember("page", {{"photo1", services.upload("<html>Not here</html>")}});
+    const QString dropped = services.upload(jpeg({10, 10}));
+    addMember("dropped", {{"photo1", dropped}});
+    services.every("GET", QUrl(dropped).path()).drop();
+    auto copy = launch({.waitsForScene = false});
+
+    // Downloads at 3 s, a poll at 3.5 s, and the hand-over half a second later.
+    copy.wait(4100ms);
+    EXPECT_TRUE(copy.sees("images/Home_Menu.png"));
+    EXPECT_EQ(copy.console.count("Network error - download of image failed"), 3);
+}
+
+TEST_F(PhotoCache, PhotoHostsThatSendNothingHoldTheLoadingScreenForTenSeconds)
+{
+    for (int index = 0; index < 30; ++index)
+        addMember("member" + QString::number(index), {{"photo1", services.onAnotherHost(photoUrl())}});
+    services.every("GET", "/1/files").stall();
+    auto copy = launch({.waitsForScene = false});
+
+    // Downloads at 3 s and given up at 13 s, which the poll then sees by 13.5 s; the hand-over follows half a
+    // second later.
+    copy.wait(12'900ms);
+    EXPECT_FALSE(copy.state().downloadcomplete);
+    copy.wait(1100ms);
+    EXPECT_TRUE(copy.sees("images/Home_Menu.png"));
+    EXPECT_EQ(copy.console.count("Network error - download of image failed"), 30);
 }
 
 } // namespace

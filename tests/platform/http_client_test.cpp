@@ -3,6 +3,7 @@
 #include "tests/support/wait_until.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSslKey>
 #include <QSslServer>
 
@@ -26,16 +27,18 @@ struct CannedHost {
         server.listen(QHostAddress::LocalHost);
         QObject::connect(&server, &QTcpServer::newConnection, [=, this] {
             socket = server.nextPendingConnection();
-            QObject::connect(socket, &QTcpSocket::readyRead, [=, peer = socket, isUsed = false]() mutable {
-                const bool isRequest = peer->readAll().contains("HTTP/1.1");
-                if (!isRequest)
-                    return;
-                if (then == Then::HangUpOnTheNextRequest && std::exchange(isUsed, true))
-                    return peer->disconnectFromHost();
-                peer->write(bytes);
-                if (then == Then::HangUp)
-                    peer->disconnectFromHost();
-            });
+            QObject::connect(socket, &QTcpSocket::readyRead,
+                             [=, this, peer = socket, isUsed = false]() mutable {
+                                 const bool isRequest = peer->readAll().contains("HTTP/1.1");
+                                 if (!isRequest)
+                                     return;
+                                 if (then == Then::HangUpOnTheNextRequest && std::exchange(isUsed, true))
+                                     return peer->disconnectFromHost();
+                                 peer->write(bytes);
+                                 isAnswered = true;
+                                 if (then == Then::HangUp)
+                                     peer->disconnectFromHost();
+                             });
         });
     }
 
@@ -43,6 +46,7 @@ struct CannedHost {
 
     QTcpServer server;
     QTcpSocket* socket = nullptr;
+    bool isAnswered = false;
 };
 
 QByteArray redirectTo(const QString& url)
@@ -68,6 +72,13 @@ QSslConfiguration selfSigned()
     configuration.setPrivateKey(QSslKey(pem, QSsl::Ec));
     configuration.setLocalCertificate(QSslCertificate(pem));
     return configuration;
+}
+
+QElapsedTimer startedTimer()
+{
+    QElapsedTimer timer;
+    timer.start();
+    return timer;
 }
 
 qsizetype openDescriptors()
@@ -244,17 +255,35 @@ TEST_F(Http, OnlyASuccessfulDownloadReplacesAFile)
     EXPECT_THAT(files(), ElementsAre("photo.jpg"));
 }
 
+TEST_F(Http, ADownloadThatReceivesNothingForTenSecondsIsGivenUpButNotARequest)
+{
+    services.every("GET", "/1/files").stall();
+    startDownload(photo, "silent");
+    QList<int> statuses;
+    http.request(owner, {.url = photo}, [&](const HttpReply& reply) { statuses << reply.status; });
+
+    advance(longestDownloadSilence - 1ms);
+    EXPECT_THAT(outcomes, IsEmpty());
+    advance(1ms);
+    EXPECT_THAT(outcomes, ElementsAre(false));
+    EXPECT_THAT(statuses, IsEmpty());
+    EXPECT_THAT(files(), IsEmpty());
+}
+
 TEST_F(Http, AHostThatDripsBytesCannotHoldADownload)
 {
     CannedHost host(okWithLength(1000), CannedHost::Then::StayOpen);
     startDownload(host.url(), "dripped");
-    waitUntil([&] { return host.socket != nullptr; });
+    waitUntil([&] { return host.isAnswered; });
 
-    for (auto time = 0s; time < httpTimeout; time += 10s) {
+    // Never silent for long enough to be given up for that.
+    for (auto time = 0s; time < httpTimeout; time += longestDownloadSilence / 2) {
         EXPECT_THAT(outcomes, IsEmpty());
         host.socket->write("x");
-        waitUntil([&] { return host.socket->bytesToWrite() == 0; });
-        clock.advance(10s);
+        // The client reads on a thread of its own, and nothing tells when it has passed the byte on.
+        const QElapsedTimer sent = startedTimer();
+        waitUntil([&] { return host.socket->bytesToWrite() == 0 && sent.hasExpired(50); });
+        clock.advance(longestDownloadSilence / 2);
     }
     EXPECT_THAT(outcomes, ElementsAre(false));
     EXPECT_THAT(files(), IsEmpty());

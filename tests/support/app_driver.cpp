@@ -3,6 +3,9 @@
 #include "app/scene_table.h"
 #include "core/loading.h"
 #include "screens/mainscene.h"
+#include "tests/support/wait_until.h"
+
+#include <future>
 
 namespace tests {
 
@@ -32,6 +35,30 @@ void rememberEarlierRun(Device& device, TestServices& services, const Launch& la
 
 } // namespace
 
+class AppDriver::HeldThreads {
+public:
+    explicit HeldThreads(ImageCache& images) : blockers(images)
+    {
+        for (int thread = 0; thread < images.threadCount(); ++thread)
+            blockers.run<bool>(
+                owner, [opened = opened] { return opened.wait(), true; }, [](bool) {});
+    }
+
+    /// Lets them go, and waits for them.
+    ~HeldThreads() { gate.set_value(); }
+
+    HeldThreads(const HeldThreads&) = delete;
+    HeldThreads& operator=(const HeldThreads&) = delete;
+
+    int underWay() const { return blockers.underWay(); }
+
+private:
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    Lifetime owner;
+    BackgroundWork blockers;
+};
+
 void AppHost::wait(Duration time)
 {
     settle();
@@ -44,6 +71,8 @@ void AppHost::wait(Duration time)
 void AppHost::settle()
 {
     services.settle(clients);
+    waitUntil([this] { return std::ranges::all_of(copies, &AppDriver::isDecodingSettled); },
+              "the decoding threads to finish");
     if (onSettled)
         onSettled();
 }
@@ -68,6 +97,7 @@ AppDriver::AppDriver(AppHost& host, const Launch& launch)
         launch.prepare(*app_);
 
     host.clients.push_back(&app_->http);
+    host.copies.push_back(this);
     device().loop.dispatch([this] { app_->start(); });
     if (launch.waitsForScene)
         waitForScene();
@@ -76,6 +106,26 @@ AppDriver::AppDriver(AppHost& host, const Launch& launch)
 AppDriver::~AppDriver()
 {
     std::erase(host.clients, &app_->http);
+    std::erase(host.copies, this);
+    // The device waits for its decoding threads, so they are let go once the app has ended.
+    app_.reset();
+    held.reset();
+}
+
+void AppDriver::holdDecodingThreads()
+{
+    held = std::make_unique<HeldThreads>(stage().images());
+}
+
+void AppDriver::releaseDecodingThreads()
+{
+    held.reset();
+    wait({});
+}
+
+int AppDriver::decodingWork() const
+{
+    return stage().images().workUnderWay() - (held ? held->underWay() : 0);
 }
 
 void AppDriver::waitForScene()

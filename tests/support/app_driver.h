@@ -10,8 +10,10 @@ class MainScreen;
 
 namespace tests {
 
-/// A machine with the services on it. Whenever time passes, every request is answered first, so the
-/// network takes no time unless a test stalls it.
+class AppDriver;
+
+/// A machine with the services on it. Whenever time passes, every request is answered first, and the work on
+/// the decoding threads is done, so neither takes time unless a test stalls or holds it.
 class AppHost : public TestHost {
 public:
     void wait(platform::Duration time) override;
@@ -26,6 +28,7 @@ private:
     void settle();
 
     std::vector<platform::HttpClient*> clients;
+    std::vector<const AppDriver*> copies;
 };
 
 /// The username of a test's member: "ann" is "ann@gym.test".
@@ -90,11 +93,25 @@ public:
     /// Types a value into the text popup of an editor or search row, and closes the popup.
     void fillIn(const QString& rowTitle, const QString& text);
 
+    /// Keeps each of the device's decoding threads busy until they are released, as a machine with no core to
+    /// spare would, so that the work handed to them waits. Meanwhile time passes without waiting for it.
+    void holdDecodingThreads();
+    void releaseDecodingThreads();
+
+    /// The work on the decoding threads whose completion has yet to run, less what holds them.
+    int decodingWork() const;
+
+    /// Whether the time may pass: nothing is left on the decoding threads, or they are held.
+    bool isDecodingSettled() const { return held || decodingWork() == 0; }
+
 private:
+    class HeldThreads;
+
     void waitForScene();
 
     AppHost& host;
     std::unique_ptr<core::App> app_;
+    std::unique_ptr<HeldThreads> held;
 };
 
 } // namespace tests

@@ -1,7 +1,8 @@
 #include "tests/support/photos.h"
 
+#include "services/samples/laborious.h"
+
 #include <QBuffer>
-#include <QImageWriter>
 #include <QRandomGenerator>
 
 namespace tests {
@@ -30,16 +31,7 @@ QByteArray jpeg(QSize size, QColor color)
 
 QByteArray laboriousJpeg()
 {
-    QImage image(1000, 1000, QImage::Format_Grayscale8);
-    image.fill(Qt::gray);
-    QBuffer buffer;
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(true);
-    writer.write(image);
-
-    QByteArray bytes = buffer.data();
-    const qsizetype lastScan = bytes.lastIndexOf("\xff\xda");
-    return bytes.insert(lastScan, bytes.sliced(lastScan).chopped(2).repeated(900));
+    return services::laboriousJpeg(900);
 }
 
 } // namespace tests

@@ -158,6 +158,15 @@ QString TestServices::upload(const QByteArray& bytes)
         .toString();
 }
 
+QString TestServices::onAnotherHost(const QString& url)
+{
+    const auto& host =
+        otherHosts.emplace_back(0, [this](Exchange exchange) { receive(std::move(exchange)); });
+    QUrl address(url);
+    address.setPort(host.port());
+    return address.toString();
+}
+
 std::optional<QByteArray> TestServices::photoAt(const QString& url)
 {
     return local->store().file(url.section('/', -1));

@@ -8,8 +8,9 @@
 #include <list>
 
 namespace services {
+class HttpServer;
 class LocalServices;
-}
+} // namespace services
 class RealBackend;
 
 /// All the fields of a table of deploy/fields.json, with each text as long as it may be.
@@ -87,6 +88,10 @@ public:
     /// Stores a photo and returns its address.
     QString upload(const QByteArray& bytes);
 
+    /// The same address on a host of its own, which serves what the local services do and shares their log
+    /// and faults.
+    QString onAnotherHost(const QString& url);
+
     /// The photo that the local backend serves at an address.
     std::optional<QByteArray> photoAt(const QString& url);
 
@@ -153,4 +158,5 @@ private:
     std::list<Fault> faults;
     QList<std::pair<services::Request, platform::Callback>> stalled;
     QMap<platform::HttpClient::RequestId, services::Exchange> unanswered;
+    std::list<services::HttpServer> otherHosts;
 };
