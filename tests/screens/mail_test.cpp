@@ -27,9 +27,10 @@ struct Mail : AppTest {
         addMember("cat");
     }
 
-    static void writeToBob(AppDriver& member)
+    /// Opens the compose screen to a member who accepted an invitation.
+    static void writeTo(AppDriver& member, const QString& name = "Bob")
     {
-        member.tap("Bob");
+        member.tap(name);
         member.tap("images/Chat.png");
         member.agree();
     }
@@ -151,7 +152,7 @@ TEST_F(Mail, OnlyAMemberWhoAcceptedCanBeWrittenTo)
     ann.agree();
     ann.tap("images/Home_Back.png");
 
-    writeToBob(ann);
+    writeTo(ann);
     ann.tap("SEND");
     EXPECT_EQ(services.requests("POST", "/1/classes/" + idOf("bob")).value(0).json(),
               (QJsonObject{
@@ -161,7 +162,7 @@ TEST_F(Mail, OnlyAMemberWhoAcceptedCanBeWrittenTo)
 TEST_F(Mail, AMessageThatIsLostIsSaidToBeAndKept)
 {
     auto ann = launchAs("ann");
-    writeToBob(ann);
+    writeTo(ann);
     ann.type("See you at six");
     services.next("POST", "/1/classes/").fail(500);
     ann.tap("SEND");
@@ -170,7 +171,7 @@ TEST_F(Mail, AMessageThatIsLostIsSaidToBeAndKept)
     EXPECT_THAT(notices().filter("NEWMSG"), IsEmpty());
     EXPECT_TRUE(ann.sees("Your message could not be sent."));
     ann.agree();
-    writeToBob(ann);
+    writeTo(ann);
     ann.type("?");
     ann.tap("SEND");
     EXPECT_EQ(services.objects(idOf("bob")).value(0)["msgTxt"], "See you at six?");
@@ -182,7 +183,7 @@ TEST_F(Mail, AMessageBeingWrittenComesBackUntilItIsSentOrClosed)
     services.next("GET", "/1/users").stallReply();
     ann.logIn("ann");
     ann.tap("Close Menu");
-    writeToBob(ann);
+    writeTo(ann);
     ann.type("Rescued");
     services.next("POST", "/1/classes/").fail(500);
     ann.tap("SEND");
@@ -193,11 +194,11 @@ TEST_F(Mail, AMessageBeingWrittenComesBackUntilItIsSentOrClosed)
         [&] { publishNotice("CHATACCEPT:cat@gym.test:ann@gym.test"), ann.tap("CLOSE"); },
         [&] { ann.tap("images/Home_Search.png"), ann.tap("CLOSE"); }};
     QString text = "Rescued";
-    writeToBob(ann);
+    writeTo(ann);
     for (const auto& interrupt : interruptions) {
         interrupt();
         ann.wait(1s);
-        writeToBob(ann);
+        writeTo(ann);
         ASSERT_TRUE(ann.sees(text));
         ann.type("!");
         text += '!';
@@ -205,7 +206,7 @@ TEST_F(Mail, AMessageBeingWrittenComesBackUntilItIsSentOrClosed)
 
     for (const char* end : {"CLOSE", "SEND"}) {
         ann.tap(end);
-        writeToBob(ann);
+        writeTo(ann);
         EXPECT_EQ(ann.device().keyboard.focus()->text(), "") << end;
         ann.type("More");
     }
@@ -215,12 +216,7 @@ TEST_F(Mail, WhatFailedBeforeTheLogOutIsNotOfferedToTheNextAccount)
 {
     addMember("dan", {{"accepted", names({"ann", "cat"})}});
     auto copy = launchAs("ann");
-    const auto writeToDan = [&] {
-        copy.tap("Dan");
-        copy.tap("images/Chat.png");
-        copy.agree();
-    };
-    writeToDan();
+    writeTo(copy, "Dan");
     copy.type("Only for Ann to see");
     services.next("POST", "/1/classes/").fail(500);
     copy.tap("SEND");
@@ -229,7 +225,7 @@ TEST_F(Mail, WhatFailedBeforeTheLogOutIsNotOfferedToTheNextAccount)
     copy.logOut();
     copy.logIn("cat");
 
-    writeToDan();
+    writeTo(copy, "Dan");
     EXPECT_EQ(copy.device().keyboard.focus()->text(), "");
 }
 
@@ -237,25 +233,20 @@ TEST_F(Mail, WhatWasNotSentIsNotOfferedToTheNextAccount)
 {
     addMember("dan", {{"accepted", names({"ann", "cat"})}});
     auto copy = launchAs("ann");
-    const auto writeToDan = [&] {
-        copy.tap("Dan");
-        copy.tap("images/Chat.png");
-        copy.agree();
-    };
     services.every("POST", "/1/classes/").stall();
     for (const char* text : {"Lost early", "Lost late"}) {
-        writeToDan();
+        writeTo(copy, "Dan");
         copy.type(text);
         copy.tap("SEND");
         copy.wait(15s);
     }
     copy.agree();
-    writeToDan();
+    writeTo(copy, "Dan");
     copy.logOut();
     copy.logIn("cat");
     copy.wait(30s);
 
-    writeToDan();
+    writeTo(copy, "Dan");
     EXPECT_EQ(copy.device().keyboard.focus()->text(), "");
 }
 
@@ -285,7 +276,7 @@ TEST_F(Mail, AnOlderListingNeitherReplacesANewerOneNorMakesMailUnread)
 TEST_F(Mail, TheNoticeWaitsForASlowStore)
 {
     auto ann = launchAs("ann");
-    writeToBob(ann);
+    writeTo(ann);
     services.next("POST", "/1/classes/").stall();
     ann.tap("SEND");
     ann.wait(10s);
