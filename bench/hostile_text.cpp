@@ -10,6 +10,7 @@
 #include "platform/storage/system_keyring.h"
 #include "screens/kit/labels.h"
 #include "screens/kit/sizes.h"
+#include "screens/kit/transcript.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -137,18 +138,22 @@ double openMessage(TextRun& run, const QString& message)
     });
 }
 
+/// One reply that brings many lines of a live chat, as its transcript shows them over the next frames.
 double receiveChatLines(TextRun& run, const QString& line)
 {
     const screens::Sizes& sizes = run.size();
-    return run.step([&](Group& root) {
-        double top = 0;
-        for (int index = 0; index < chatLinesAtOnce; ++index) {
-            auto& text = root.add<Text>(TextOptions{
-                .text = line, .fontSize = sizes.smallfont, .color = Qt::black, .width = 0.81 * sizes.W});
-            text.setPosition({0.05 * sizes.W, top});
-            top = text.frame().bottom();
-        }
+    const controls::Widget widget(run.host().stage, sizes.iconSize, sizes.scale);
+    qsizetype waiting = chatLinesAtOnce;
+    const double longest = run.step([&](Group& root) {
+        auto& transcript = root.add<screens::Transcript>(
+            widget, QRectF(0.05 * sizes.W, 0.1 * sizes.H, 0.9 * sizes.W, 0.25 * sizes.H), sizes);
+        for (int index = 0; index < chatLinesAtOnce; ++index)
+            transcript.add(line, Qt::black);
+        transcript.loop().everyFrame(transcript.lifetime(), [&] { waiting = transcript.waiting(); });
     });
+    if (waiting > 0)
+        throw std::runtime_error("the transcript had lines left to show when the frames ended");
+    return longest;
 }
 
 /// A key typed at the end of the compose screen's box, after the member pasted the text into it; measured

@@ -7,13 +7,6 @@
 namespace screens {
 
 using namespace platform;
-using namespace std::chrono_literals;
-
-namespace {
-
-constexpr Duration transcriptScrollTime = 1200ms;
-
-} // namespace
 
 Panel& ChatScreen::open(PanelOptions options)
 {
@@ -100,8 +93,8 @@ void ChatScreen::openLiveChat(const ChannelNotice& notice)
         {.title = "Chatting with " + (notice.first == state.INPUTNICKNAME ? notice.second : notice.first),
          .layout = {PanelLayout::WholeScreen},
          .titleCentre = 0.07 * sizes.H});
-    transcript = widget.newScrollView(panel, {0.05 * sizes.W, 0.1 * sizes.H, 0.9 * sizes.W, 0.25 * sizes.H});
-    lastLineCentre = 0;
+    transcript = panel.add<Transcript>(
+        widget, QRectF(0.05 * sizes.W, 0.1 * sizes.H, 0.9 * sizes.W, 0.25 * sizes.H), sizes);
 
     chatField = panel.add<TextInput>(app.device.keyboard,
                                      TextInputOptions{.size = {0.7 * sizes.W, sizes.largefont},
@@ -130,20 +123,9 @@ void ChatScreen::onLineInput(InputPhase phase, TextInput& field)
 
 void ChatScreen::showChatLine(const QString& line)
 {
-    if (!transcript)
-        return;
-
-    auto& text = transcript->content().add<Text>(
-        TextOptions{.text = line,
-                    .fontSize = sizes.smallfont,
-                    .color = line == parts.channels.lastSentLine ? Qt::blue : Qt::black,
-                    .width = 0.9 * transcript->width()});
-    const double lineHeight = text.height() / std::max(1, text.lineCount());
-    text.setPosition({0.05 * transcript->width(), lastLineCentre + sizes.mediumfont - lineHeight / 2});
-    lastLineCentre = text.frame().bottom() - lineHeight / 2;
-
-    transcript->setScrollHeight(std::max(transcript->height(), lastLineCentre + sizes.mediumfont));
-    transcript->scrollToBottom(transcriptScrollTime);
+    // The colour is decided as the line comes, though it may show a few frames later.
+    if (transcript)
+        transcript->add(line, line == parts.channels.lastSentLine ? Qt::blue : Qt::black);
 }
 
 } // namespace screens

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/kit/transcript.h"
 #include "screens/logic/channels.h"
 #include "screens/logic/mailbox.h"
 #include "screens/overlay.h"
@@ -47,9 +48,7 @@ private:
     std::optional<core::UserRecord> recipient;
     platform::Handle<Panel> chatGroup;
     platform::Handle<platform::TextInput> chatField;
-    platform::Handle<platform::ScrollView> transcript;
-    /// Where the centre of the transcript's last line lies.
-    double lastLineCentre = 0;
+    platform::Handle<Transcript> transcript;
 
     Parts parts;
 };

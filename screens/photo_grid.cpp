@@ -97,16 +97,18 @@ void PhotoGrid::gridRowRender(RowView& row)
 
 void PhotoGrid::drawName(RowView& row, const QString& name, const QRectF& cell)
 {
-    TextOptions label = cutToWidth(bold(name, sizes.extrasmallfont), cell.width());
-    if (release.look.hasEmbossedGridNames) {
-        label.emboss = Emboss{.highlight = Qt::black, .shadow = grey(64)};
-        auto& text = row.add<Text>(label);
-        text.place(anchor::bottomRight, {cell.right() - nameInset, row.height() - nameInset});
-        // A name as wide as its cell would reach into the next.
-        text.setX(std::max(text.x(), cell.left()));
-    } else {
-        row.add<Text>(label).place(anchor::top, {cell.center().x(), nameInset});
-    }
+    names.add(row.lifetime(), cutToWidthCost(counter, name), [this, &row, name, cell] {
+        TextOptions label = cutToWidth(bold(name, sizes.extrasmallfont), cell.width());
+        if (release.look.hasEmbossedGridNames) {
+            label.emboss = Emboss{.highlight = Qt::black, .shadow = grey(64)};
+            auto& text = row.add<Text>(label);
+            text.place(anchor::bottomRight, {cell.right() - nameInset, row.height() - nameInset});
+            // A name as wide as its cell would reach into the next.
+            text.setX(std::max(text.x(), cell.left()));
+        } else {
+            row.add<Text>(label).place(anchor::top, {cell.center().x(), nameInset});
+        }
+    });
 }
 
 void PhotoGrid::gridRowTouch(const RowView& row)

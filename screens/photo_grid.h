@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/kit/frame_budget.h"
 #include "screens/kit/member_photos.h"
 #include "screens/overlay.h"
 
@@ -43,6 +44,9 @@ private:
     QList<core::UserRecord> members;
     double gridTouchX = 0;
     platform::Lifetime rebuild;
+    const platform::EmojiCounter counter;
+    /// Members name themselves, and a screenful of names may cost more to cut than a frame affords.
+    FrameBudget names{app.device.loop};
 };
 
 } // namespace screens

@@ -12,6 +12,8 @@ namespace {
 
 constexpr double shrinkFactor = 0.98;
 constexpr int longestCut = 29;
+// A cut halves what is left of its steps at each try, or does better.
+constexpr int mostCutTries = 6;
 
 /// The first step at which a text fits, or the last step, as steps make it smaller. Each try guesses the step
 /// at which the text would just fit, and the next try is that step, or the middle of what is still open when
@@ -76,6 +78,11 @@ TextOptions cutToWidth(TextOptions options, double width)
         const bool fits = textFits(atStep(step));
         return TextFit{.fits = fits, .scale = fits ? 1.0 : 0.0};
     }));
+}
+
+qsizetype cutToWidthCost(const EmojiCounter& counter, const QString& text)
+{
+    return layoutCost(counter, text) + mostCutTries * layoutCost(counter, firstBytes(text, longestCut));
 }
 
 } // namespace screens

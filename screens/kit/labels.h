@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/display/text.h"
+#include "screens/kit/frame_budget.h"
 
 namespace screens {
 
@@ -20,5 +20,9 @@ platform::TextOptions shrunkToWidth(platform::TextOptions options, double width,
 /// A single line that is whole if it fits a width, and otherwise its longest start of at most 29 bytes that
 /// does.
 platform::TextOptions cutToWidth(platform::TextOptions options, double width);
+
+/// About what `cutToWidth` costs, in the units of `layoutCost`: the whole text once, and starts of it as
+/// often as the cut tries one.
+qsizetype cutToWidthCost(const platform::EmojiCounter& counter, const QString& text);
 
 } // namespace screens

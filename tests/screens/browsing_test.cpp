@@ -115,6 +115,31 @@ TEST_F(Grid, CutsOnlyTheNamesThatDoNotFit)
     EXPECT_THAT(copy.boundsOf(cut).width(), AllOf(Gt(185), Le(640.0 / 3 - 2)));
 }
 
+TEST_F(Grid, StrangersNamesAreCutAFrameAtATimeAndAllShow)
+{
+    QStringList names;
+    for (int member = 0; member < 40; ++member) {
+        names << QString::number(member) + QString(64, QChar(0x3030));
+        addMember("m" + QString::number(member), {{"displayname", names.last()}});
+    }
+    auto copy = launch({.waitsForScene = false});
+    qsizetype most = 0;
+    for (int step = 0; step < 6000; ++step) {
+        const qsizetype before = textWork().emoji;
+        copy.wait(1ms);
+        most = std::max(most, textWork().emoji - before);
+    }
+
+    // Cutting one such name lays it out whole once and its start a few times; a frame cuts one.
+    EXPECT_LE(most, 2 * mostEmoji);
+    // The newest member comes first, and each cell in sight shows the start of its member's name.
+    QStringList shown = copy.visibleTexts();
+    shown.removeAll("Advertisement");
+    ASSERT_EQ(shown.size(), 12);
+    for (qsizetype cell = 0; cell < shown.size(); ++cell)
+        EXPECT_TRUE(names[39 - cell].startsWith(shown[cell])) << cell;
+}
+
 struct Profile : AppTest {
     AppDriver viewBob(const QJsonObject& annsFields = {}, const QJsonObject& bobsFields = {})
     {

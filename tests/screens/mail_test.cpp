@@ -1,3 +1,4 @@
+#include "platform/network/received_text.h"
 #include "screens/logic/channels.h"
 #include "tests/support/app_test.h"
 
@@ -409,6 +410,90 @@ TEST_F(LiveChat, ComesToTheFrontAndShowsOnlyTheLinesOfItsOwnChannel)
 
     EXPECT_THAT(ann.visibleTexts(),
                 UnorderedElementsAre("Chatting with cat@gym.test", "CLOSE", "From Cat", "Advertisement"));
+}
+
+/// A stranger's live chat with Ann, and one subscribe reply on its channel that brings 20 lines of 4096 wavy
+/// dashes, each costing as much to lay out as a text may.
+struct FloodedChat : LiveChat {
+    FloodedChat()
+    {
+        // The lines come right after the notice, so that the first reply on the channel brings them all.
+        services.publish("my_channel", QJsonObject{{"msgtext", "CHATACCEPT:eve:" + username("ann")}});
+        for (int line = 0; line < 20; ++line) {
+            const QString name = QString("line %1 ").arg(line);
+            lines << name + QString(platform::maxReceivedTextLength - name.size(), QChar(0x3030));
+            services.publish(username("ann") + "eve", QJsonObject{{"msgtext", lines.last()}});
+        }
+    }
+
+    /// Lets time pass a millisecond at a time, and gives the most emoji laid out in one of those steps.
+    qsizetype mostEmojiInAStep(platform::Duration time)
+    {
+        qsizetype most = 0;
+        for (platform::Duration passed{}; passed < time; passed += 1ms) {
+            const qsizetype before = platform::textWork().emoji;
+            ann.wait(1ms);
+            most = std::max(most, platform::textWork().emoji - before);
+        }
+        return most;
+    }
+
+    /// The lines of the transcript from its first, as the member reads them while dragging it back up: "line
+    /// 0" and so on, each followed by " (blue)" if it is blue.
+    QStringList linesFromTheTop()
+    {
+        QStringList read;
+        for (int drag = 0; drag < 100 && !read.contains("line 0"); ++drag) {
+            std::vector<Sight> shown = ann.sights();
+            std::erase_if(shown, [](const Sight& sight) {
+                return !sight.name.startsWith("line ") && sight.name != "Hi";
+            });
+            std::ranges::sort(shown, std::greater{}, [](const Sight& sight) { return sight.bounds.top(); });
+            for (const Sight& sight : shown) {
+                const bool isBlue =
+                    dynamic_cast<const platform::Text&>(*sight.object).options().color == Qt::blue;
+                const QString name = sight.name.section(' ', 0, 1) + (isBlue ? " (blue)" : "");
+                if (!read.contains(name))
+                    read.prepend(name);
+            }
+            ann.drag({320, 150}, {0, 150}, 1s);
+        }
+        return read;
+    }
+
+    AppDriver ann = launchAs("ann");
+    QStringList lines;
+};
+
+TEST_F(FloodedChat, ShowsEveryLineInOrderAFrameAtATimeWhileTheFieldWorks)
+{
+    qsizetype most = mostEmojiInAStep(100ms);
+    // An own line among those that wait comes after them, in blue.
+    ann.type("Hi\n");
+    most = std::max(most, mostEmojiInAStep(1s));
+    // The transcript has scrolled to its end.
+    ann.wait(2s);
+
+    EXPECT_LE(most, platform::mostEmoji);
+    QStringList expected;
+    for (qsizetype line = 0; line < lines.size(); ++line)
+        expected << "line " + QString::number(line);
+    EXPECT_EQ(linesFromTheTop(), expected + QStringList{"Hi (blue)"});
+}
+
+TEST_F(FloodedChat, CloseDropsTheLinesThatWaitAndTheNextChatStartsEmpty)
+{
+    ann.wait(50ms);
+    ASSERT_EQ(ann.visibleTexts().filter("line 0 ").size(), 1);
+    ann.tap("CLOSE");
+    const qsizetype closed = platform::textWork().emoji;
+    ann.wait(1s);
+    EXPECT_EQ(platform::textWork().emoji, closed);
+    EXPECT_FALSE(ann.sees("Chatting with eve"));
+
+    publishNotice("CHATACCEPT:eve:" + username("ann"));
+    ann.wait(1s);
+    EXPECT_THAT(ann.visibleTexts(), UnorderedElementsAre("Chatting with eve", "CLOSE", "Advertisement"));
 }
 
 } // namespace
