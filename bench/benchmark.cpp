@@ -90,10 +90,23 @@ QList<Cell> cellsOf(Store& store, const Directories& directories)
 
 } // namespace
 
-Benchmark::Benchmark() : local({.dataDir = folder.path()}), costlyLocal({.dataDir = costlyFolder.path()})
+CostlyStart::CostlyStart() : local({.dataDir = folder.path()})
+{
+    addCostlyMembers(local);
+}
+
+AppFigures CostlyStart::measure(const QString& device)
+{
+    const Directories directories = Directories::inFolder(folder.filePath(device));
+    const QString settingsFile = folder.filePath("settings.ini");
+    local.writeSettings(settingsFile);
+    acceptTerms(directories);
+    return launchApp({device, directories.data, settingsFile});
+}
+
+Benchmark::Benchmark() : local({.dataDir = folder.path()})
 {
     addMembers(local);
-    addCostlyMembers(costlyLocal);
 }
 
 DeviceFigures Benchmark::measure(const QString& device)
@@ -108,18 +121,9 @@ DeviceFigures Benchmark::measure(const QString& device)
     return {.device = device,
             .firstLaunch = launchApp({device, directories.data, settingsFile, true}),
             .warmLaunch = launchApp({device, directories.data, settingsFile}),
-            .costlyLaunch = measureCostlyStart(device),
+            .costlyLaunch = costlyStart.measure(device),
             .bareCropsMs = timeBareCrops(facts, cells, directories.temporary),
             .bareFrames = timeBareScroll(facts, cells)};
-}
-
-AppFigures Benchmark::measureCostlyStart(const QString& device)
-{
-    const Directories directories = Directories::inFolder(costlyFolder.filePath(device));
-    const QString settingsFile = costlyFolder.filePath("settings.ini");
-    costlyLocal.writeSettings(settingsFile);
-    acceptTerms(directories);
-    return launchApp({device, directories.data, settingsFile});
 }
 
 } // namespace bench

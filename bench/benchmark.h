@@ -7,6 +7,19 @@
 
 namespace bench {
 
+/// A first start among a few members, one of whom has the costliest photo that the app lets in, on local
+/// services of its own.
+class CostlyStart {
+public:
+    CostlyStart();
+
+    AppFigures measure(const QString& device);
+
+private:
+    QTemporaryDir folder;
+    services::LocalServices local;
+};
+
 /// The local services with a full directory of members, in a temporary folder.
 class Benchmark {
 public:
@@ -17,13 +30,9 @@ public:
     DeviceFigures measure(const QString& device);
 
 private:
-    /// A first start among a few members, one of whom has the costliest photo that the app lets in.
-    AppFigures measureCostlyStart(const QString& device);
-
     QTemporaryDir folder;
     services::LocalServices local;
-    QTemporaryDir costlyFolder;
-    services::LocalServices costlyLocal;
+    CostlyStart costlyStart;
 };
 
 } // namespace bench

@@ -16,7 +16,22 @@ void runBenchmark()
     parser.addHelpOption();
     parser.addOption({"json", "Prints one object, with the worse device's figure for each target."});
     parser.addOption({"hostile-text", "Measures only the costliest texts, which takes about a minute."});
+    parser.addOption(
+        {"costly-start", "Measures only the first start beside the costliest photo, in about ten seconds."});
     parser.process(QCoreApplication::arguments());
+
+    if (parser.isSet("costly-start")) {
+        bench::CostlyStart start;
+        QList<bench::DeviceFigures> devices;
+        for (const QString device : {"iphone", "ipad"})
+            devices << bench::DeviceFigures{.device = device, .costlyLaunch = start.measure(device)};
+        std::cout << bench::costlyStartReport(devices, parser.isSet("json")).toStdString();
+        if (std::ranges::any_of(devices, [](const bench::DeviceFigures& device) {
+                return device.costlyLaunch.longestStallMs > bench::startLongestStepTargetMs;
+            }))
+            throw std::runtime_error("missed start_longest_step_ms");
+        return;
+    }
 
     const QList hostileText{bench::measureHostileText("iphone"), bench::measureHostileText("ipad")};
     std::cout << bench::hostileTextReport(hostileText, parser.isSet("json")).toStdString();

@@ -66,7 +66,7 @@ QList<Line> linesOf(const DeviceFigures& device)
         {"scroll_growth", growth(app), 2, 1.3},
         {"peak_mb", app.peakMb, 0, 200},
         {"first_start_ratio", firstStartMs / device.bareCropsMs, 2, 0.35},
-        {"start_longest_step_ms", device.costlyLaunch.longestStallMs, 0, 50},
+        {"start_longest_step_ms", device.costlyLaunch.longestStallMs, 0, startLongestStepTargetMs},
         {"warm_start_extra_ms", device.warmLaunch.startMs - warmWaitsMs, 0, 250},
         {"idle_cpu_share", app.idleCpuShare, 4, 0.02},
         {"scroll frames", static_cast<double>(frames.size()), 0},
@@ -120,6 +120,27 @@ QString tableReport(const QList<DeviceFigures>& devices)
         table += '\n';
     }
     return table;
+}
+
+QString costlyStartReport(const QList<DeviceFigures>& devices, bool asJson)
+{
+    const Line worst{
+        "start_longest_step_ms",
+        std::ranges::max(devices, {},
+                         [](const DeviceFigures& device) { return device.costlyLaunch.longestStallMs; })
+            .costlyLaunch.longestStallMs,
+        0, startLongestStepTargetMs};
+    if (asJson)
+        return QJsonDocument(QJsonObject{{worst.name, worst.figure}}).toJson();
+
+    QString table = QString(nameWidth, ' ');
+    QString figures = worst.name.leftJustified(nameWidth);
+    for (const DeviceFigures& device : devices) {
+        table += device.device.rightJustified(figureWidth);
+        figures += QString("%1").arg(device.costlyLaunch.longestStallMs, figureWidth, 'f', worst.decimals);
+    }
+    return table + QString("at most").rightJustified(figureWidth) + '\n' + figures +
+           QString("%1%2\n").arg(*worst.target, figureWidth).arg(worst.isMissed() ? "  missed" : "");
 }
 
 QStringList missedTargets(const QList<DeviceFigures>& devices)

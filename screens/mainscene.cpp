@@ -56,8 +56,9 @@ void MainScreen::start()
         acceptedList.setAcceptedList(app.state);
         mailbox.queryMailBox();
     }
+    // Should a loss of power take it, the next start makes it again: the screen need not wait for the disk.
     if (!QFile::exists(profile.mainPhotoPath()))
-        writeBytes(profile.mainPhotoPath(), {});
+        writeCacheFile(profile.mainPhotoPath(), {});
 }
 
 void MainScreen::onAccountChanged()

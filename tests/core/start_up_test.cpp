@@ -9,6 +9,37 @@ namespace {
 
 constexpr auto loadingText = "Loading profiles... this may take a minute or two";
 
+/// An image shipped with the app as a device draws it, in the device's pixels.
+struct ShippedImage {
+    QString name;
+    QSize drawn;
+    QSize shipped;
+
+    bool isEnlarged() const { return shipped.expandedTo(drawn) != shipped; }
+    std::string describe() const
+    {
+        return QString("%1 drawn at %2 x %3 from %4 x %5")
+            .arg(name)
+            .arg(drawn.width())
+            .arg(drawn.height())
+            .arg(shipped.width())
+            .arg(shipped.height())
+            .toStdString();
+    }
+};
+
+std::vector<ShippedImage> shippedImages(const AppDriver& copy)
+{
+    std::vector<ShippedImage> found;
+    for (const Sight& sight : copy.sights()) {
+        const auto* image = dynamic_cast<const Image*>(sight.object);
+        if (image && image->file().path.startsWith(copy.stage().resourcePath({})))
+            found.push_back({sight.name, (image->size() * copy.device().facts.pixelsPerUnit()).toSize(),
+                             image->file().size});
+    }
+    return found;
+}
+
 struct StartUp : AppTest {
     /// The folder of a copy whose "appdata" holds these texts, and its credential store a token entry.
     std::shared_ptr<QTemporaryDir> folderWith(const QMap<QString, QString>& values,
@@ -102,6 +133,32 @@ TEST_F(StartUp, TheLoadingScreenWaitsForThePhotosAndThenHandsOver)
     EXPECT_THAT(copy.console.filter("Memory"), SizeIs(4));
     copy.wait(210ms);
     EXPECT_THAT(copy.visibleTexts(), AllOf(Contains("Bob"), Not(Contains(loadingText))));
+}
+
+TEST_F(StartUp, NoImageOfAStartIsEnlargedAndTheLoadingScreenShipsNoPixelThatADeviceDoesNotDraw)
+{
+    // The loading screen's first paint waits for its images, which no other work hides.
+    addMember("bob");
+    std::map<QString, ShippedImage> largestOnLoading;
+    for (const QString device : {"iphone", "iphone-small", "ipad", "android:1080x1920"}) {
+        auto loading = launch({.device = device, .waitsForScene = false});
+        loading.wait(100ms);
+        ASSERT_THAT(loading.visibleTexts(), ElementsAre(loadingText));
+        std::vector<ShippedImage> shown = shippedImages(loading);
+        for (const ShippedImage& image : shown) {
+            ShippedImage& largest = largestOnLoading.try_emplace(image.name, image).first->second;
+            largest.drawn = largest.drawn.expandedTo(image.drawn);
+        }
+        const auto grid = launch({.device = device});
+        ASSERT_TRUE(grid.sees("Bob"));
+        std::ranges::copy(shippedImages(grid), std::back_inserter(shown));
+
+        for (const ShippedImage& image : shown)
+            EXPECT_FALSE(image.isEnlarged()) << image.describe() << " on " << device.toStdString();
+    }
+    EXPECT_THAT(largestOnLoading, Not(IsEmpty()));
+    for (const auto& [name, largest] : largestOnLoading)
+        EXPECT_TRUE(largest.drawn == largest.shipped) << largest.describe();
 }
 
 TEST_F(StartUp, AFailedDirectoryIsExplainedAndTheLoadingScreenStays)
