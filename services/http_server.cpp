@@ -2,7 +2,7 @@
 
 #include "services/connection.h"
 
-#include <QObject>
+#include "platform/loop/inbox.h"
 
 #include <list>
 #include <netinet/in.h>
@@ -16,7 +16,7 @@ namespace services {
 
 /// Accepts connections on a thread of its own, as many at once as the limits allow. Those beyond wait in the
 /// socket's queue rather than being refused, and one that closes frees its place at once.
-class HttpServer::Listener : public QObject {
+class HttpServer::Listener {
 public:
     Listener(quint16 port, Handler handler, const ServerLimits& limits)
         : handler(std::move(handler)),
@@ -41,7 +41,7 @@ public:
     Listener(const Listener&) = delete;
     Listener& operator=(const Listener&) = delete;
 
-    ~Listener() override
+    ~Listener()
     {
         {
             const std::scoped_lock lock(mutex);
@@ -110,13 +110,10 @@ private:
         *place = std::make_unique<Connection>(
             socket, limits.headTimeout,
             [this](const Exchange& exchange, const std::function<void()>& handled) {
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, exchange, handled] {
-                        handle(exchange);
-                        handled();
-                    },
-                    Qt::QueuedConnection);
+                requests.post([this, exchange, handled] {
+                    handle(exchange);
+                    handled();
+                });
             },
             [this, place] {
                 const std::scoped_lock lock(mutex);
@@ -147,6 +144,8 @@ private:
     /// Those of the connections that have closed.
     std::vector<Connections::iterator> closed;
     bool isStopping = false;
+    /// Where the connections' threads hand their requests to the thread that made the server.
+    platform::Inbox requests;
     std::thread acceptor;
 };
 

@@ -30,6 +30,29 @@ ImageCache::ImageCache(EventLoop& loop) : loop(loop), entries(capacityBytes)
 ImageCache::~ImageCache()
 {
     decoders.clear();
+    decoders.waitForDone();
+    // The threads took the pieces under this lock, which orders their last use before the pieces are freed.
+    const std::scoped_lock lock(handing);
+    handed.clear();
+}
+
+void ImageCache::hand(std::function<void()> piece)
+{
+    {
+        const std::scoped_lock lock(handing);
+        handed.push_back(std::move(piece));
+    }
+    // Each start takes one piece, the oldest, as the pool itself would.
+    decoders.start([this] {
+        std::function<void()> piece;
+        {
+            const std::scoped_lock lock(handing);
+            piece = std::move(handed.front());
+            handed.pop_front();
+        }
+        becomeBatchThread();
+        piece();
+    });
 }
 
 void ImageCache::prepare(const ImageFile& file, QSize pixels, Fit fit)
@@ -51,10 +74,7 @@ ImageCache::Entry ImageCache::entry(const ImageFile& file, QSize pixels, Fit fit
     // Whoever asks first decodes: a thread of the pool or, when those are behind, the painter itself.
     Entry decoded =
         std::async(std::launch::deferred, [file, pixels, fit] { return file.decode(pixels, fit); });
-    decoders.start([decoded] {
-        becomeBatchThread();
-        decoded.wait();
-    });
+    hand([decoded] { decoded.wait(); });
     entries.insert(key, new Entry(decoded), bytesPerPixel * pixels.width() * pixels.height());
     return decoded;
 }
@@ -79,19 +99,15 @@ void BackgroundWork::start(std::function<void()> work, Callback onDone)
     const quint64 id = ++lastId;
     auto task = std::make_shared<Task>();
     task->work = std::move(work);
-    // Hands the work over to whichever thread takes it.
-    task->isTaken.store(false, std::memory_order_release);
     tasks.emplace(id, std::pair(task, std::move(onDone)));
     ++images.workUnderWay_;
 
-    images.decoders.start([this, task, id] {
+    images.hand([this, task, id] {
         if (task->isTaken.exchange(true, std::memory_order_acq_rel))
             return;
-        becomeBatchThread();
         std::exchange(task->work, {})();
         // The owner, which waits for this flag, is still there to be posted to.
-        QMetaObject::invokeMethod(
-            &receiver, [this, id] { finish(id); }, Qt::QueuedConnection);
+        finished.post([this, id] { finish(id); });
         task->isDone.store(true, std::memory_order_release);
         task->isDone.notify_all();
     });

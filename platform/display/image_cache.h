@@ -2,14 +2,17 @@
 
 #include "platform/display/image_file.h"
 #include "platform/loop/event_loop.h"
+#include "platform/loop/inbox.h"
 
 #include <QCache>
 #include <QObject>
 #include <QThreadPool>
 
 #include <atomic>
+#include <deque>
 #include <future>
 #include <map>
+#include <mutex>
 
 namespace platform {
 
@@ -54,9 +57,15 @@ private:
 
     Entry entry(const ImageFile& file, QSize pixels, Fit fit);
 
+    /// Has a decoding thread run the piece. It passes through a lock of ours, so that the thread sees all
+    /// that was written before, whatever the pool does underneath.
+    void hand(std::function<void()> piece);
+
     EventLoop& loop;
     QCache<Key, Entry> entries;
     int workUnderWay_ = 0;
+    std::mutex handing;
+    std::deque<std::function<void()>> handed;
     QThreadPool decoders;
 };
 
@@ -103,7 +112,7 @@ private:
     quint64 lastId = 0;
     std::map<quint64, std::pair<std::shared_ptr<Task>, Callback>> tasks;
     /// Where the threads post their completions. Ending it discards those that have not run.
-    QObject receiver;
+    Inbox finished;
 };
 
 } // namespace platform

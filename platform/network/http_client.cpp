@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include <deque>
+#include <mutex>
 #include <set>
 
 namespace platform {
@@ -21,6 +22,40 @@ constexpr std::size_t maxPerHost = 6;
 constexpr std::size_t maxPerLane = 96;
 constexpr qsizetype maxReplySize = 64 * 1024 * 1024;
 constexpr int maxRedirects = 5;
+
+/// Qt may free a reply's connections on its network thread, under a lock of its own that ThreadSanitizer
+/// cannot see. This one orders the making and each use of their functors on the event loop before that. It
+/// guards no data, so all copies of the app share it.
+constinit std::mutex replySlotOrder;
+
+void orderReplySlots()
+{
+    replySlotOrder.lock();
+    replySlotOrder.unlock();
+}
+
+/// The functor of a connection to a reply.
+template <typename Function>
+class ReplySlot {
+public:
+    explicit ReplySlot(Function function) : function(std::move(function)) {}
+
+    ReplySlot(const ReplySlot&) = default;
+    ReplySlot(ReplySlot&&) noexcept = default;
+    ReplySlot& operator=(const ReplySlot&) = delete;
+    ReplySlot& operator=(ReplySlot&&) = delete;
+    ~ReplySlot() { orderReplySlots(); }
+
+    template <typename... Arguments>
+    void operator()(Arguments&&... arguments) const
+    {
+        function(std::forward<Arguments>(arguments)...);
+        orderReplySlots();
+    }
+
+private:
+    Function function;
+};
 
 bool isHttp(const QUrl& url)
 {
@@ -208,14 +243,15 @@ private:
 
         // Queued, because these steps may delete the reply that signals.
         QObject::connect(transfer.reply.get(), &QNetworkReply::metaDataChanged, &network,
-                         step(transfer, &Lane::awaitBytes), Qt::QueuedConnection);
+                         ReplySlot(step(transfer, &Lane::awaitBytes)), Qt::QueuedConnection);
         QObject::connect(transfer.reply.get(), &QNetworkReply::readyRead, &network,
-                         step(transfer, &Lane::receive), Qt::QueuedConnection);
+                         ReplySlot(step(transfer, &Lane::receive)), Qt::QueuedConnection);
         QObject::connect(transfer.reply.get(), &QNetworkReply::finished, &network,
-                         step(transfer, &Lane::finish), Qt::QueuedConnection);
+                         ReplySlot(step(transfer, &Lane::finish)), Qt::QueuedConnection);
         QObject::connect(
             transfer.reply.get(), &QNetworkReply::sslErrors, &network,
-            [this, &transfer](const QList<QSslError>& errors) { tellRefusal(transfer, errors); });
+            ReplySlot([this, &transfer](const QList<QSslError>& errors) { tellRefusal(transfer, errors); }));
+        orderReplySlots();
         loop.after(transfer.lifetime, request.timeout, step(transfer, &Lane::fail));
         awaitBytes(transfer);
     }

@@ -283,6 +283,40 @@ TEST_F(PhotoCache, ACopyThatEndsWhileCroppingLeavesNoCropAndTheNextStartMakesIt)
     EXPECT_TRUE(launch({.folder = folder}).sees(core::cropName(bob)));
 }
 
+TEST_F(PhotoCache, ACopyThatEndsWithCropsUnderWayLeavesOnlyWholeOnesAndTakesNoWorkOfAnother)
+{
+    QStringList members;
+    for (int index = 0; index < 24; ++index)
+        members << addMember("member" + QString::number(index));
+    auto staying = launch({.waitsForScene = false});
+    staying.holdDecodingThreads();
+    std::shared_ptr<QTemporaryDir> folder;
+    {
+        auto ending = launch({.waitsForScene = false});
+        folder = ending.folder();
+        // The photos arrive at 3 s, and the crops of both copies are handed to their threads at 3.3 s. This
+        // copy does not wait for its own before it ends.
+        ending.wait(3100ms);
+        host.clock.advance(200ms);
+        EXPECT_GT(ending.decodingWork(), 0);
+        EXPECT_GT(staying.decodingWork(), 0);
+    }
+    const QDir caches(folder->filePath("caches"));
+    for (const QString& crop : caches.entryList({"*cropped*"}, QDir::Files)) {
+        SCOPED_TRACE(crop.toStdString());
+        EXPECT_TRUE(crop.endsWith("cropped.jpg"));
+        EXPECT_TRUE(ImageFile::open(caches.filePath(crop)));
+    }
+
+    staying.releaseDecodingThreads();
+    staying.wait(1s);
+    const auto again = launch({.folder = folder});
+    for (const QString& member : members) {
+        EXPECT_TRUE(ImageFile::open(staying.cachePath(core::cropName(member)))) << member.toStdString();
+        EXPECT_TRUE(ImageFile::open(again.cachePath(core::cropName(member)))) << member.toStdString();
+    }
+}
+
 TEST_F(PhotoCache, AFailedDownloadCountsAsFinished)
 {
     addMember("bob");

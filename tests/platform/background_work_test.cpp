@@ -69,11 +69,13 @@ TEST_F(Background, EndingDropsWhatHasNotBegunAndWaitsForWhatHas)
                 [](bool) { ADD_FAILURE() << "A completion ran after its work had ended."; });
         }
         waitUntil([&] { return begun == images.threadCount(); });
-        // Opened while the work ends, which has to wait for the pieces under way.
+        // Opened while the work ends, which has to wait for the pieces under way. A thread that is freed
+        // before the work has ended may yet begin another piece.
         opener = std::thread([&] { gate.set_value(); });
     }
+    const int begunBeforeTheEnd = begun;
+    EXPECT_EQ(finished, begunBeforeTheEnd);
     opener.join();
-    EXPECT_EQ(finished, images.threadCount());
     EXPECT_EQ(images.workUnderWay(), 0);
 
     // Nothing that was dropped begins later.
@@ -81,7 +83,7 @@ TEST_F(Background, EndingDropsWhatHasNotBegunAndWaitsForWhatHas)
     later.run<bool>(
         owner, [] { return true; }, [](bool) {});
     waitUntil([&] { return later.underWay() == 0; });
-    EXPECT_EQ(begun, images.threadCount());
+    EXPECT_EQ(begun, begunBeforeTheEnd);
 }
 
 } // namespace
