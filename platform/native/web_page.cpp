@@ -95,6 +95,15 @@ public:
     // Not an invalid answer, after which Qt would look for the file itself.
     QVariant loadResource(int, const QUrl&) override { return nothing(); }
 
+    int paints() const { return paints_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        ++paints_;
+        QTextBrowser::paintEvent(event);
+    }
+
 private:
     /// A huge page is laid out a stretch at a time, as the member scrolls towards its end. A stretch ends
     /// after so many characters or emoji, and holds at least one paragraph.
@@ -123,6 +132,7 @@ private:
     }
 
     int revealed = 0;
+    int paints_ = 0;
 };
 
 QString readPage(const QString& path)
@@ -153,6 +163,10 @@ WebPage::WebPage(Stage& stage, const QRectF& frame, const Html& html)
     setPosition(frame.topLeft());
     // The page is dragged as a whole; the widget keeps only the wheel.
     proxy().setAcceptedMouseButtons(Qt::NoButton);
+    // Magnified for a tablet, the page's letters are too large for Qt's glyph cache, and each is drawn from
+    // its outline, at many times the cost. So the page is kept as a picture of the screen's pixels, drawn
+    // again only where it changed.
+    proxy().setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     onTouch([this](const TouchEvent& event) {
         drag(event);
         return true;
@@ -190,6 +204,11 @@ QString WebPage::laidOutText() const
          block = block.next())
         text += block.text();
     return text;
+}
+
+int WebPage::paints() const
+{
+    return static_cast<const SealedBrowser&>(browser()).paints();
 }
 
 int WebPage::scrollOffset() const

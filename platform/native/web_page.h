@@ -18,6 +18,9 @@ public:
     /// As much of the page as is laid out, which is the start of it.
     QString laidOutText() const;
 
+    /// How often the page has been drawn.
+    int paints() const;
+
     /// How far the page is scrolled down, in the page's own pixels.
     int scrollOffset() const;
 

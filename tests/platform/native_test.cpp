@@ -193,6 +193,27 @@ TEST_F(Native, AHugePageCanBeReadToItsEndAndIsLaidOutAStretchAtATime)
     }
 }
 
+TEST_F(Native, APageIsDrawnAgainOnlyWhenItChanges)
+{
+    // On a tablet every letter of it is drawn from its outline, which makes each drawing costly.
+    auto& page = addPage(QString("Lorem ipsum dolor sit amet ").repeated(2000));
+    const QImage first = phone.screenshot();
+    const int paints = page.paints();
+    EXPECT_GE(paints, 1);
+
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(phone.screenshot(), first);
+    EXPECT_EQ(page.paints(), paints);
+
+    phone.press({300, 300});
+    phone.moveTo({300, 100});
+    phone.wait(200ms);
+    phone.release();
+    const QImage scrolled = phone.screenshot();
+    EXPECT_NE(scrolled, first);
+    EXPECT_GT(page.paints(), paints);
+}
+
 TEST_F(Native, APageLoadsNothingButItself)
 {
     QImage red(300, 300, QImage::Format_RGB32);
