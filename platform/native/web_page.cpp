@@ -27,29 +27,6 @@ constexpr Duration restTime = 80ms;
 constexpr int longestParagraph = 2000;
 constexpr int revealedAtOnce = 5000;
 
-void splitLongParagraphs(QTextDocument& page)
-{
-    const EmojiCounter counter;
-    QTextCursor cursor(&page);
-    for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
-        const auto longest = static_cast<int>(counter.span(text, mostEmoji).length);
-        if (text.size() <= longestParagraph && longest == text.size())
-            continue;
-
-        // After the last space, unless that is far back.
-        int length = std::min(longestParagraph, longest);
-        const int shortest = length / 2;
-        while (length > shortest && !text[length - 1].isSpace())
-            --length;
-        // Never inside a character.
-        if (length < text.size() && text[length].isLowSurrogate())
-            ++length;
-        cursor.setPosition(block.position() + length);
-        cursor.insertBlock();
-    }
-}
-
 class SealedBrowser : public QTextBrowser {
 public:
     explicit SealedBrowser(const QString& html)
@@ -70,8 +47,8 @@ public:
         auto* page = new QTextDocument(this);
         page->setDefaultFont(font());
         page->setDocumentMargin(pageMargin);
+        page->setUndoRedoEnabled(false);
         page->setHtml(html);
-        splitLongParagraphs(*page);
         for (QTextBlock block = page->begin(); block.isValid(); block = block.next())
             block.setVisible(false);
         revealMore(*page);
@@ -96,6 +73,7 @@ public:
     QVariant loadResource(int, const QUrl&) override { return nothing(); }
 
     int paints() const { return paints_; }
+    qsizetype examined() const { return examined_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -115,13 +93,55 @@ private:
         qsizetype emoji = 0;
         for (QTextBlock block = page.findBlock(from); block.isValid() && block.position() < end;
              block = block.next()) {
-            emoji += counter.span(block.text()).emoji;
+            block = splitIfLong(page, block, counter);
+            emoji += span(counter, block.text()).emoji;
             if (emoji > mostEmoji && block.position() > from)
                 break;
             block.setVisible(true);
             page.markContentsDirty(block.position(), block.length());
             revealed = block.position() + block.length();
         }
+    }
+
+    /// Ends a paragraph that would cost too much to wrap or to lay out at once, and leaves the rest of it to
+    /// a paragraph of its own that follows.
+    QTextBlock splitIfLong(QTextDocument& page, const QTextBlock& block, const EmojiCounter& counter)
+    {
+        const QString text = block.text();
+        const auto longest = static_cast<int>(
+            span(counter, QStringView(text).first(std::min<qsizetype>(text.size(), longestParagraph)),
+                 mostEmoji)
+                .length);
+        if (text.size() <= longestParagraph && longest == text.size())
+            return block;
+
+        // After the last space, unless that is far back.
+        int length = longest;
+        const int shortest = length / 2;
+        while (length > shortest && !text[length - 1].isSpace())
+            --length;
+        // Never inside a character.
+        if (length < text.size() && text[length].isLowSurrogate())
+            ++length;
+        const int start = block.position();
+        QTextCursor cursor(&page);
+        cursor.setPosition(start + length);
+        // Both stay hidden until they are revealed, and the layout hears of them only then.
+        cursor.beginEditBlock();
+        cursor.insertBlock();
+        page.findBlock(start + length + 1).setVisible(false);
+        QTextBlock first = page.findBlock(start);
+        first.setVisible(false);
+        cursor.endEditBlock();
+        return first;
+    }
+
+    EmojiCounter::Span span(const EmojiCounter& counter, QStringView text,
+                            qsizetype most = std::numeric_limits<qsizetype>::max())
+    {
+        const EmojiCounter::Span span = counter.span(text, most);
+        examined_ += span.length;
+        return span;
     }
 
     static QImage nothing()
@@ -133,6 +153,7 @@ private:
 
     int revealed = 0;
     int paints_ = 0;
+    qsizetype examined_ = 0;
 };
 
 QString readPage(const QString& path)
@@ -209,6 +230,11 @@ QString WebPage::laidOutText() const
 int WebPage::paints() const
 {
     return static_cast<const SealedBrowser&>(browser()).paints();
+}
+
+qsizetype WebPage::charactersExamined() const
+{
+    return static_cast<const SealedBrowser&>(browser()).examined();
 }
 
 int WebPage::scrollOffset() const

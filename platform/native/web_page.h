@@ -21,6 +21,9 @@ public:
     /// How often the page has been drawn.
     int paints() const;
 
+    /// How many characters the page has looked through to find where its paragraphs and stretches end.
+    qsizetype charactersExamined() const;
+
     /// How far the page is scrolled down, in the page's own pixels.
     int scrollOffset() const;
 

@@ -193,6 +193,21 @@ TEST_F(Native, AHugePageCanBeReadToItsEndAndIsLaidOutAStretchAtATime)
     }
 }
 
+TEST_F(Native, OpeningAPageCostsNoMoreForALongerText)
+{
+    for (const QString unit : {"Lorem ipsum dolor sit amet ", "w", "😀", "\u3030", "a\u0301\u0302\u0303"}) {
+        std::vector<qsizetype> examined;
+        for (const qsizetype length : {12'000, 48'000}) {
+            auto& page = addPage(unit.repeated(length / unit.size()).toHtmlEscaped());
+            examined.push_back(page.charactersExamined());
+            EXPECT_GT(page.laidOutText().size(), 0) << unit.toStdString();
+            page.removeSelf();
+            phone.wait(0ms);
+        }
+        EXPECT_LE(examined[1], examined[0]) << unit.toStdString();
+    }
+}
+
 TEST_F(Native, APageIsDrawnAgainOnlyWhenItChanges)
 {
     // On a tablet every letter of it is drawn from its outline, which makes each drawing costly.
