@@ -4,7 +4,10 @@
 #include "platform/loop/tween.h"
 #include "platform/storage/files.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QGraphicsProxyWidget>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -26,6 +29,10 @@ constexpr Duration restTime = 80ms;
 // In characters. Wrapping a paragraph costs the square of its length when it has no spaces.
 constexpr int longestParagraph = 2000;
 constexpr int revealedAtOnce = 5000;
+// Qt keeps pictures of letters up to this size in device pixels; larger ones are drawn from their outlines.
+constexpr double largestCachedGlyph = 64;
+// In characters. Drawing a letter from its outline costs as much as drawing some hundred from the cache.
+constexpr qsizetype drawnFromOutlinesAtOnce = 300;
 
 class SealedBrowser : public QTextBrowser {
 public:
@@ -74,12 +81,26 @@ public:
 
     int paints() const { return paints_; }
     qsizetype examined() const { return examined_; }
+    qsizetype mostDrawnAtOnce() const { return mostDrawnAtOnce_; }
+
+    /// Is told of the part of a paint that was left to a later one.
+    std::function<void(const QRect&)> drawLater;
 
 protected:
+    /// Draws the lines in the region up to a budget of characters, and leaves the rest to a later paint.
     void paintEvent(QPaintEvent* event) override
     {
         ++paints_;
-        QTextBrowser::paintEvent(event);
+        const QRect region = event->rect();
+        const auto [drawn, end, rest] = linesWithin(region);
+        mostDrawnAtOnce_ = std::max(mostDrawnAtOnce_, drawn);
+        if (end >= region.bottom() || !drawLater) {
+            QTextBrowser::paintEvent(event);
+            return;
+        }
+        QPaintEvent part(QRect(region.left(), region.top(), region.width(), end - region.top()));
+        QTextBrowser::paintEvent(&part);
+        drawLater(QRect(region.left(), rest, region.width(), region.bottom() + 1 - rest));
     }
 
 private:
@@ -136,6 +157,66 @@ private:
         return first;
     }
 
+    struct Lines {
+        qsizetype drawn;
+        /// Where in the viewport the lines within the budget end.
+        int end;
+        /// Where the rest is drawn from: a little above where they end, because marks above a letter may
+        /// reach up out of its line.
+        int rest;
+    };
+
+    /// How many characters drawn from outlines the lines across a region hold, up to the budget. Letters
+    /// small enough for the cache cost nothing.
+    Lines linesWithin(const QRect& region)
+    {
+        const int none = std::numeric_limits<int>::max();
+        double scale = 1;
+        {
+            const QPainter probe(viewport());
+            scale = std::sqrt(std::abs(probe.deviceTransform().determinant()));
+        }
+        if (font().pixelSize() * scale <= largestCachedGlyph)
+            return {0, none, none};
+
+        const int offset = verticalScrollBar()->value();
+        const double top = region.top() + offset;
+        const double bottom = region.bottom() + 1 + offset;
+        QAbstractTextDocumentLayout& layout = *document()->documentLayout();
+        // A line counts for as much of it as is in the region. The paint holds at least one line that starts
+        // within it, so that each paint gets further.
+        double drawn = 0;
+        bool began = false;
+        // The hit may land on the hidden paragraph after the last one that is laid out.
+        QTextBlock block = document()->findBlock(layout.hitTest({0, top}, Qt::FuzzyHit));
+        while (block.previous().isValid() &&
+               (!block.isVisible() || layout.blockBoundingRect(block).top() > top))
+            block = block.previous();
+        for (; block.isValid() && block.isVisible(); block = block.next()) {
+            const QRectF bounds = layout.blockBoundingRect(block);
+            if (bounds.top() >= bottom)
+                break;
+            const QTextLayout& lines = *block.layout();
+            for (int index = 0; index < lines.lineCount(); ++index) {
+                const QTextLine line = lines.lineAt(index);
+                const QRectF rect = line.rect().translated(bounds.topLeft());
+                if (rect.bottom() <= top)
+                    continue;
+                if (rect.top() >= bottom)
+                    return {qCeil(drawn), none, none};
+                const double part =
+                    (std::min(rect.bottom(), bottom) - std::max(rect.top(), top)) / rect.height();
+                const double characters = part * line.textLength();
+                if (began && drawn + characters > drawnFromOutlinesAtOnce)
+                    return {qCeil(drawn), qCeil(rect.top()) - offset,
+                            qFloor(rect.top() - rect.height() / 4) - offset};
+                drawn += characters;
+                began = began || rect.top() >= top;
+            }
+        }
+        return {qCeil(drawn), none, none};
+    }
+
     EmojiCounter::Span span(const EmojiCounter& counter, QStringView text,
                             qsizetype most = std::numeric_limits<qsizetype>::max())
     {
@@ -154,6 +235,7 @@ private:
     int revealed = 0;
     int paints_ = 0;
     qsizetype examined_ = 0;
+    qsizetype mostDrawnAtOnce_ = 0;
 };
 
 QString readPage(const QString& path)
@@ -192,6 +274,22 @@ WebPage::WebPage(Stage& stage, const QRectF& frame, const Html& html)
         drag(event);
         return true;
     });
+    auto& page = static_cast<SealedBrowser&>(browser());
+    page.drawLater = [this, &page](const QRect& rest) {
+        const bool waiting = !later.isEmpty();
+        later += rest;
+        if (!waiting) {
+            loop().after(drawing, EventLoop::frameInterval, [this, &page] {
+                // The widget's own update would not reach the picture that the page is kept as. That picture
+                // clears a device pixel more than it is asked to; half a pixel of the page more gets the
+                // widget to draw that one too.
+                const QPoint corner = page.viewport()->mapTo(&page, QPoint());
+                for (const QRect& rect : later)
+                    proxy().update(QRectF(rect.translated(corner)).adjusted(0, -0.5, 0, 0));
+                later = {};
+            });
+        }
+    };
     keepRevealing();
 }
 
@@ -230,6 +328,11 @@ QString WebPage::laidOutText() const
 int WebPage::paints() const
 {
     return static_cast<const SealedBrowser&>(browser()).paints();
+}
+
+qsizetype WebPage::mostDrawnFromOutlinesAtOnce() const
+{
+    return static_cast<const SealedBrowser&>(browser()).mostDrawnAtOnce();
 }
 
 qsizetype WebPage::charactersExamined() const

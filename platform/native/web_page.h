@@ -2,6 +2,8 @@
 
 #include "platform/native/native_object.h"
 
+#include <QRegion>
+
 class QTextBrowser;
 
 namespace platform {
@@ -20,6 +22,10 @@ public:
 
     /// How often the page has been drawn.
     int paints() const;
+
+    /// The most characters that one drawing of the page drew from their outlines, which it does where the
+    /// page is magnified so much that its letters are too large for the glyph cache.
+    qsizetype mostDrawnFromOutlinesAtOnce() const;
 
     /// How many characters the page has looked through to find where its paragraphs and stretches end.
     qsizetype charactersExamined() const;
@@ -43,6 +49,8 @@ private:
     double velocity = 0;
     Lifetime glide;
     Lifetime revealing;
+    Lifetime drawing;
+    QRegion later;
 };
 
 } // namespace platform

@@ -229,6 +229,63 @@ TEST_F(Native, APageIsDrawnAgainOnlyWhenItChanges)
     EXPECT_GT(page.paints(), paints);
 }
 
+TEST_F(Native, AMagnifiedPageFillsInOverAFewFramesAndDrawsNoMoreThanItCanAffordInOne)
+{
+    // Which rows of the frame have ink on them.
+    const auto inkedRows = [](const QImage& screen, const QRect& frame) {
+        std::vector<bool> inked;
+        for (int y = frame.top(); y <= frame.bottom(); ++y) {
+            bool any = false;
+            for (int x = frame.left(); x <= frame.right() && !any; ++x)
+                any = qGray(screen.pixel(x, y)) < 128;
+            inked.push_back(any);
+        }
+        return inked;
+    };
+    // On the tablet the page's letters are too large for the glyph cache; on the phone they are not.
+    for (const auto& [device, width, atOnce] : {std::tuple{"ipad", 1536, false}, {"iphone", 640, true}}) {
+        Driver screen{host, device};
+        const QString path = screen.folder()->filePath("page.html");
+        for (const QString unit : {"Lorem ipsum dolor sit amet ", "a\u0301\u0302\u0303", "\u0001\u200B"}) {
+            writeBytes(path, unit.repeated(50'000 / unit.size()).toHtmlEscaped().toUtf8());
+            const QRect frame(0, 0, width, width * 2 / 3);
+            auto& page = screen.stage().root().add<WebPage>(frame, path);
+            // As it opens, and again after the member drags it along.
+            for (const bool dragged : {false, true}) {
+                if (dragged) {
+                    screen.drag(frame.center(), {0, -frame.height() / 3.0});
+                    screen.wait(1s);
+                }
+                const QImage first = screen.screenshot();
+                QImage last = first;
+                for (int frames = 0; frames < 20; ++frames) {
+                    screen.wait(EventLoop::frameInterval);
+                    last = screen.screenshot();
+                }
+                screen.wait(1s);
+                EXPECT_EQ(screen.screenshot(), last) << device;
+                const std::vector<bool> inked = inkedRows(last, frame);
+                // Nearly to the bottom of the frame, which holds at most a line more.
+                const auto lowest =
+                    std::ranges::find(inked.rbegin(), inked.rend(), true).base() - inked.begin();
+                EXPECT_GT(lowest, frame.height() - frame.width() * 2 * 17 / 320) << device;
+                // A blank row with ink just above and below it is a seam between two drawings.
+                for (std::size_t row = 1; row + 1 < inked.size(); ++row)
+                    EXPECT_TRUE(inked[row] || !inked[row - 1] || !inked[row + 1]) << device << " row " << row;
+                if (!dragged) {
+                    EXPECT_EQ(first == last, atOnce) << device;
+                }
+            }
+            EXPECT_GT(page.scrollOffset(), 0);
+            if (!atOnce) {
+                EXPECT_LE(page.mostDrawnFromOutlinesAtOnce(), 400) << device;
+            }
+            page.removeSelf();
+            screen.wait(0ms);
+        }
+    }
+}
+
 TEST_F(Native, APageLoadsNothingButItself)
 {
     QImage red(300, 300, QImage::Format_RGB32);
