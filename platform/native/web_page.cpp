@@ -32,7 +32,7 @@ constexpr int revealedAtOnce = 5000;
 // Qt keeps pictures of letters up to this size in device pixels; larger ones are drawn from their outlines.
 constexpr double largestCachedGlyph = 64;
 // In characters. Drawing a letter from its outline costs as much as drawing some hundred from the cache.
-constexpr qsizetype drawnFromOutlinesAtOnce = 300;
+constexpr qsizetype drawnFromOutlinesAtOnce = 200;
 
 class SealedBrowser : public QTextBrowser {
 public:
