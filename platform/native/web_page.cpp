@@ -91,6 +91,12 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         ++paints_;
+        // A page that moves under the finger is drawn whole, since what was drawn of it is no longer kept: a
+        // page drawn a few lines at a time would be blank beneath them while it is dragged.
+        if (std::exchange(hasScrolled, false)) {
+            QTextBrowser::paintEvent(event);
+            return;
+        }
         const QRect region = event->rect();
         const auto [drawn, end, rest] = linesWithin(region);
         mostDrawnAtOnce_ = std::max(mostDrawnAtOnce_, drawn);
@@ -101,6 +107,12 @@ protected:
         QPaintEvent part(QRect(region.left(), region.top(), region.width(), end - region.top()));
         QTextBrowser::paintEvent(&part);
         drawLater(QRect(region.left(), rest, region.width(), region.bottom() + 1 - rest));
+    }
+
+    void scrollContentsBy(int dx, int dy) override
+    {
+        hasScrolled = true;
+        QTextBrowser::scrollContentsBy(dx, dy);
     }
 
 private:
@@ -234,6 +246,7 @@ private:
 
     int revealed = 0;
     int paints_ = 0;
+    bool hasScrolled = false;
     qsizetype examined_ = 0;
     qsizetype mostDrawnAtOnce_ = 0;
 };

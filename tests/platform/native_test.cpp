@@ -286,6 +286,41 @@ TEST_F(Native, AMagnifiedPageFillsInOverAFewFramesAndDrawsNoMoreThanItCanAffordI
     }
 }
 
+TEST_F(Native, AMagnifiedPageStaysDrawnWhileItIsDragged)
+{
+    Driver screen{host, "ipad"};
+    const QString path = screen.folder()->filePath("page.html");
+    writeBytes(path, QString("Lorem ipsum dolor sit amet ").repeated(2000).toUtf8());
+    const QRect frame(0, 0, 1536, 1024);
+    screen.stage().root().add<WebPage>(frame, path);
+    // The share of the frame's rows with ink on them, in the frame that is drawn next.
+    const auto inked = [&] {
+        screen.wait(EventLoop::frameInterval);
+        const QImage shot = screen.screenshot();
+        int rows = 0;
+        for (int y = frame.top(); y <= frame.bottom(); ++y) {
+            for (int x = frame.left(); x <= frame.right(); x += 2) {
+                if (qGray(shot.pixel(x, y)) < 128) {
+                    ++rows;
+                    break;
+                }
+            }
+        }
+        return double(rows) / frame.height();
+    };
+    for (int frames = 0; frames < 20; ++frames)
+        inked();
+    const double atRest = inked();
+    ASSERT_GT(atRest, 0.5);
+
+    screen.press(frame.center());
+    for (int step = 1; step <= 10; ++step) {
+        screen.moveTo(frame.center() - QPointF(0, 20.0 * step));
+        EXPECT_GT(inked(), 0.8 * atRest) << "step " << step;
+    }
+    screen.release();
+}
+
 TEST_F(Native, APageLoadsNothingButItself)
 {
     QImage red(300, 300, QImage::Format_RGB32);
