@@ -4,7 +4,10 @@
 #include "platform/loop/tween.h"
 #include "platform/storage/files.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QGraphicsProxyWidget>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -26,29 +29,10 @@ constexpr Duration restTime = 80ms;
 // In characters. Wrapping a paragraph costs the square of its length when it has no spaces.
 constexpr int longestParagraph = 2000;
 constexpr int revealedAtOnce = 5000;
-
-void splitLongParagraphs(QTextDocument& page)
-{
-    const EmojiCounter counter;
-    QTextCursor cursor(&page);
-    for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
-        const auto longest = static_cast<int>(counter.span(text, mostEmoji).length);
-        if (text.size() <= longestParagraph && longest == text.size())
-            continue;
-
-        // After the last space, unless that is far back.
-        int length = std::min(longestParagraph, longest);
-        const int shortest = length / 2;
-        while (length > shortest && !text[length - 1].isSpace())
-            --length;
-        // Never inside a character.
-        if (length < text.size() && text[length].isLowSurrogate())
-            ++length;
-        cursor.setPosition(block.position() + length);
-        cursor.insertBlock();
-    }
-}
+// Qt keeps pictures of letters up to this size in device pixels; larger ones are drawn from their outlines.
+constexpr double largestCachedGlyph = 64;
+// In characters. Drawing a letter from its outline costs as much as drawing some hundred from the cache.
+constexpr qsizetype drawnFromOutlinesAtOnce = 200;
 
 class SealedBrowser : public QTextBrowser {
 public:
@@ -70,8 +54,8 @@ public:
         auto* page = new QTextDocument(this);
         page->setDefaultFont(font());
         page->setDocumentMargin(pageMargin);
+        page->setUndoRedoEnabled(false);
         page->setHtml(html);
-        splitLongParagraphs(*page);
         for (QTextBlock block = page->begin(); block.isValid(); block = block.next())
             block.setVisible(false);
         revealMore(*page);
@@ -95,6 +79,42 @@ public:
     // Not an invalid answer, after which Qt would look for the file itself.
     QVariant loadResource(int, const QUrl&) override { return nothing(); }
 
+    int paints() const { return paints_; }
+    qsizetype examined() const { return examined_; }
+    qsizetype mostDrawnAtOnce() const { return mostDrawnAtOnce_; }
+
+    /// Is told of the part of a paint that was left to a later one.
+    std::function<void(const QRect&)> drawLater;
+
+protected:
+    /// Draws the lines in the region up to a budget of characters, and leaves the rest to a later paint.
+    void paintEvent(QPaintEvent* event) override
+    {
+        ++paints_;
+        // A page that moves under the finger is drawn whole, since what was drawn of it is no longer kept: a
+        // page drawn a few lines at a time would be blank beneath them while it is dragged.
+        if (std::exchange(hasScrolled, false)) {
+            QTextBrowser::paintEvent(event);
+            return;
+        }
+        const QRect region = event->rect();
+        const auto [drawn, end, rest] = linesWithin(region);
+        mostDrawnAtOnce_ = std::max(mostDrawnAtOnce_, drawn);
+        if (end >= region.bottom() || !drawLater) {
+            QTextBrowser::paintEvent(event);
+            return;
+        }
+        QPaintEvent part(QRect(region.left(), region.top(), region.width(), end - region.top()));
+        QTextBrowser::paintEvent(&part);
+        drawLater(QRect(region.left(), rest, region.width(), region.bottom() + 1 - rest));
+    }
+
+    void scrollContentsBy(int dx, int dy) override
+    {
+        hasScrolled = true;
+        QTextBrowser::scrollContentsBy(dx, dy);
+    }
+
 private:
     /// A huge page is laid out a stretch at a time, as the member scrolls towards its end. A stretch ends
     /// after so many characters or emoji, and holds at least one paragraph.
@@ -106,13 +126,115 @@ private:
         qsizetype emoji = 0;
         for (QTextBlock block = page.findBlock(from); block.isValid() && block.position() < end;
              block = block.next()) {
-            emoji += counter.span(block.text()).emoji;
+            block = splitIfLong(page, block, counter);
+            emoji += span(counter, block.text()).emoji;
             if (emoji > mostEmoji && block.position() > from)
                 break;
             block.setVisible(true);
             page.markContentsDirty(block.position(), block.length());
             revealed = block.position() + block.length();
         }
+    }
+
+    /// Ends a paragraph that would cost too much to wrap or to lay out at once, and leaves the rest of it to
+    /// a paragraph of its own that follows.
+    QTextBlock splitIfLong(QTextDocument& page, const QTextBlock& block, const EmojiCounter& counter)
+    {
+        const QString text = block.text();
+        const auto longest = static_cast<int>(
+            span(counter, QStringView(text).first(std::min<qsizetype>(text.size(), longestParagraph)),
+                 mostEmoji)
+                .length);
+        if (text.size() <= longestParagraph && longest == text.size())
+            return block;
+
+        // After the last space, unless that is far back.
+        int length = longest;
+        const int shortest = length / 2;
+        while (length > shortest && !text[length - 1].isSpace())
+            --length;
+        // Never inside a character.
+        if (length < text.size() && text[length].isLowSurrogate())
+            ++length;
+        const int start = block.position();
+        QTextCursor cursor(&page);
+        cursor.setPosition(start + length);
+        // Both stay hidden until they are revealed, and the layout hears of them only then.
+        cursor.beginEditBlock();
+        cursor.insertBlock();
+        page.findBlock(start + length + 1).setVisible(false);
+        QTextBlock first = page.findBlock(start);
+        first.setVisible(false);
+        cursor.endEditBlock();
+        return first;
+    }
+
+    struct Lines {
+        qsizetype drawn;
+        /// Where in the viewport the lines within the budget end.
+        int end;
+        /// Where the rest is drawn from: a little above where they end, because marks above a letter may
+        /// reach up out of its line.
+        int rest;
+    };
+
+    /// How many characters drawn from outlines the lines across a region hold, up to the budget. Letters
+    /// small enough for the cache cost nothing.
+    Lines linesWithin(const QRect& region)
+    {
+        const int none = std::numeric_limits<int>::max();
+        double scale = 1;
+        {
+            const QPainter probe(viewport());
+            scale = std::sqrt(std::abs(probe.deviceTransform().determinant()));
+        }
+        if (font().pixelSize() * scale <= largestCachedGlyph)
+            return {0, none, none};
+
+        const int offset = verticalScrollBar()->value();
+        const double top = region.top() + offset;
+        const double bottom = region.bottom() + 1 + offset;
+        QAbstractTextDocumentLayout& layout = *document()->documentLayout();
+        // A line counts for as much of it as is in the region. The paint holds at least one line that starts
+        // within it, so that each paint gets further.
+        double drawn = 0;
+        bool began = false;
+        // The hit may land on the hidden paragraph after the last one that is laid out.
+        QTextBlock block = document()->findBlock(layout.hitTest({0, top}, Qt::FuzzyHit));
+        while (block.previous().isValid() &&
+               (!block.isVisible() || layout.blockBoundingRect(block).top() > top))
+            block = block.previous();
+        for (; block.isValid() && block.isVisible(); block = block.next()) {
+            const QRectF bounds = layout.blockBoundingRect(block);
+            if (bounds.top() >= bottom)
+                break;
+            const QTextLayout& lines = *block.layout();
+            for (int index = 0; index < lines.lineCount(); ++index) {
+                const QTextLine line = lines.lineAt(index);
+                const QRectF rect = line.rect().translated(bounds.topLeft());
+                if (rect.bottom() <= top)
+                    continue;
+                if (rect.top() >= bottom)
+                    return {qCeil(drawn), none, none};
+                const double part =
+                    (std::min(rect.bottom(), bottom) - std::max(rect.top(), top)) / rect.height();
+                const double characters = part * line.textLength();
+                if (began && drawn + characters > drawnFromOutlinesAtOnce)
+                    return {qCeil(drawn), qCeil(rect.top()) - offset,
+                            qFloor(rect.top() - rect.height() / 4) - offset};
+                drawn += characters;
+                began = began || rect.top() >= top;
+            }
+        }
+        return {qCeil(drawn), none, none};
+    }
+
+    EmojiCounter::Span span(const EmojiCounter& counter, QStringView text,
+                            qsizetype most = std::numeric_limits<qsizetype>::max())
+    {
+        const EmojiCounter::Span span = counter.span(text, most);
+        examined_ += span.length;
+        return span;
     }
 
     static QImage nothing()
@@ -123,6 +245,10 @@ private:
     }
 
     int revealed = 0;
+    int paints_ = 0;
+    bool hasScrolled = false;
+    qsizetype examined_ = 0;
+    qsizetype mostDrawnAtOnce_ = 0;
 };
 
 QString readPage(const QString& path)
@@ -153,10 +279,30 @@ WebPage::WebPage(Stage& stage, const QRectF& frame, const Html& html)
     setPosition(frame.topLeft());
     // The page is dragged as a whole; the widget keeps only the wheel.
     proxy().setAcceptedMouseButtons(Qt::NoButton);
+    // Magnified for a tablet, the page's letters are too large for Qt's glyph cache, and each is drawn from
+    // its outline, at many times the cost. So the page is kept as a picture of the screen's pixels, drawn
+    // again only where it changed.
+    proxy().setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     onTouch([this](const TouchEvent& event) {
         drag(event);
         return true;
     });
+    auto& page = static_cast<SealedBrowser&>(browser());
+    page.drawLater = [this, &page](const QRect& rest) {
+        const bool waiting = !later.isEmpty();
+        later += rest;
+        if (!waiting) {
+            loop().after(drawing, EventLoop::frameInterval, [this, &page] {
+                // The widget's own update would not reach the picture that the page is kept as. That picture
+                // clears a device pixel more than it is asked to; half a pixel of the page more gets the
+                // widget to draw that one too.
+                const QPoint corner = page.viewport()->mapTo(&page, QPoint());
+                for (const QRect& rect : later)
+                    proxy().update(QRectF(rect.translated(corner)).adjusted(0, -0.5, 0, 0));
+                later = {};
+            });
+        }
+    };
     keepRevealing();
 }
 
@@ -190,6 +336,21 @@ QString WebPage::laidOutText() const
          block = block.next())
         text += block.text();
     return text;
+}
+
+int WebPage::paints() const
+{
+    return static_cast<const SealedBrowser&>(browser()).paints();
+}
+
+qsizetype WebPage::mostDrawnFromOutlinesAtOnce() const
+{
+    return static_cast<const SealedBrowser&>(browser()).mostDrawnAtOnce();
+}
+
+qsizetype WebPage::charactersExamined() const
+{
+    return static_cast<const SealedBrowser&>(browser()).examined();
 }
 
 int WebPage::scrollOffset() const

@@ -2,6 +2,8 @@
 
 #include "platform/native/native_object.h"
 
+#include <QRegion>
+
 class QTextBrowser;
 
 namespace platform {
@@ -17,6 +19,17 @@ public:
 
     /// As much of the page as is laid out, which is the start of it.
     QString laidOutText() const;
+
+    /// How often the page has been drawn.
+    int paints() const;
+
+    /// The most characters that one drawing of the page drew from their outlines, which it does where the
+    /// page is magnified so much that its letters are too large for the glyph cache. The drawing that follows
+    /// a drag is whole, and not counted.
+    qsizetype mostDrawnFromOutlinesAtOnce() const;
+
+    /// How many characters the page has looked through to find where its paragraphs and stretches end.
+    qsizetype charactersExamined() const;
 
     /// How far the page is scrolled down, in the page's own pixels.
     int scrollOffset() const;
@@ -37,6 +50,8 @@ private:
     double velocity = 0;
     Lifetime glide;
     Lifetime revealing;
+    Lifetime drawing;
+    QRegion later;
 };
 
 } // namespace platform

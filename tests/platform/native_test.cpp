@@ -193,6 +193,134 @@ TEST_F(Native, AHugePageCanBeReadToItsEndAndIsLaidOutAStretchAtATime)
     }
 }
 
+TEST_F(Native, OpeningAPageCostsNoMoreForALongerText)
+{
+    for (const QString unit : {"Lorem ipsum dolor sit amet ", "w", "😀", "\u3030", "a\u0301\u0302\u0303"}) {
+        std::vector<qsizetype> examined;
+        for (const qsizetype length : {12'000, 48'000}) {
+            auto& page = addPage(unit.repeated(length / unit.size()).toHtmlEscaped());
+            examined.push_back(page.charactersExamined());
+            EXPECT_GT(page.laidOutText().size(), 0) << unit.toStdString();
+            page.removeSelf();
+            phone.wait(0ms);
+        }
+        EXPECT_LE(examined[1], examined[0]) << unit.toStdString();
+    }
+}
+
+TEST_F(Native, APageIsDrawnAgainOnlyWhenItChanges)
+{
+    // On a tablet every letter of it is drawn from its outline, which makes each drawing costly.
+    auto& page = addPage(QString("Lorem ipsum dolor sit amet ").repeated(2000));
+    const QImage first = phone.screenshot();
+    const int paints = page.paints();
+    EXPECT_GE(paints, 1);
+
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(phone.screenshot(), first);
+    EXPECT_EQ(page.paints(), paints);
+
+    phone.press({300, 300});
+    phone.moveTo({300, 100});
+    phone.wait(200ms);
+    phone.release();
+    const QImage scrolled = phone.screenshot();
+    EXPECT_NE(scrolled, first);
+    EXPECT_GT(page.paints(), paints);
+}
+
+TEST_F(Native, AMagnifiedPageFillsInOverAFewFramesAndDrawsNoMoreThanItCanAffordInOne)
+{
+    // Which rows of the frame have ink on them.
+    const auto inkedRows = [](const QImage& screen, const QRect& frame) {
+        std::vector<bool> inked;
+        for (int y = frame.top(); y <= frame.bottom(); ++y) {
+            bool any = false;
+            for (int x = frame.left(); x <= frame.right() && !any; ++x)
+                any = qGray(screen.pixel(x, y)) < 128;
+            inked.push_back(any);
+        }
+        return inked;
+    };
+    // On the tablet the page's letters are too large for the glyph cache; on the phone they are not.
+    for (const auto& [device, width, atOnce] : {std::tuple{"ipad", 1536, false}, {"iphone", 640, true}}) {
+        Driver screen{host, device};
+        const QString path = screen.folder()->filePath("page.html");
+        for (const QString unit : {"Lorem ipsum dolor sit amet ", "a\u0301\u0302\u0303", "\u0001\u200B"}) {
+            writeBytes(path, unit.repeated(50'000 / unit.size()).toHtmlEscaped().toUtf8());
+            const QRect frame(0, 0, width, width * 2 / 3);
+            auto& page = screen.stage().root().add<WebPage>(frame, path);
+            // As it opens, and again after the member drags it along.
+            for (const bool dragged : {false, true}) {
+                if (dragged) {
+                    screen.drag(frame.center(), {0, -frame.height() / 3.0});
+                    screen.wait(1s);
+                }
+                const QImage first = screen.screenshot();
+                QImage last = first;
+                for (int frames = 0; frames < 20; ++frames) {
+                    screen.wait(EventLoop::frameInterval);
+                    last = screen.screenshot();
+                }
+                screen.wait(1s);
+                EXPECT_EQ(screen.screenshot(), last) << device;
+                const std::vector<bool> inked = inkedRows(last, frame);
+                // Nearly to the bottom of the frame, which holds at most a line more.
+                const auto lowest =
+                    std::ranges::find(inked.rbegin(), inked.rend(), true).base() - inked.begin();
+                EXPECT_GT(lowest, frame.height() - frame.width() * 2 * 17 / 320) << device;
+                // A blank row with ink just above and below it is a seam between two drawings.
+                for (std::size_t row = 1; row + 1 < inked.size(); ++row)
+                    EXPECT_TRUE(inked[row] || !inked[row - 1] || !inked[row + 1]) << device << " row " << row;
+                if (!dragged) {
+                    EXPECT_EQ(first == last, atOnce) << device;
+                }
+            }
+            EXPECT_GT(page.scrollOffset(), 0);
+            if (!atOnce) {
+                EXPECT_LE(page.mostDrawnFromOutlinesAtOnce(), 400) << device;
+            }
+            page.removeSelf();
+            screen.wait(0ms);
+        }
+    }
+}
+
+TEST_F(Native, AMagnifiedPageStaysDrawnWhileItIsDragged)
+{
+    Driver screen{host, "ipad"};
+    const QString path = screen.folder()->filePath("page.html");
+    writeBytes(path, QString("Lorem ipsum dolor sit amet ").repeated(2000).toUtf8());
+    const QRect frame(0, 0, 1536, 1024);
+    screen.stage().root().add<WebPage>(frame, path);
+    // The share of the frame's rows with ink on them, in the frame that is drawn next.
+    const auto inked = [&] {
+        screen.wait(EventLoop::frameInterval);
+        const QImage shot = screen.screenshot();
+        int rows = 0;
+        for (int y = frame.top(); y <= frame.bottom(); ++y) {
+            for (int x = frame.left(); x <= frame.right(); x += 2) {
+                if (qGray(shot.pixel(x, y)) < 128) {
+                    ++rows;
+                    break;
+                }
+            }
+        }
+        return double(rows) / frame.height();
+    };
+    for (int frames = 0; frames < 20; ++frames)
+        inked();
+    const double atRest = inked();
+    ASSERT_GT(atRest, 0.5);
+
+    screen.press(frame.center());
+    for (int step = 1; step <= 10; ++step) {
+        screen.moveTo(frame.center() - QPointF(0, 20.0 * step));
+        EXPECT_GT(inked(), 0.8 * atRest) << "step " << step;
+    }
+    screen.release();
+}
+
 TEST_F(Native, APageLoadsNothingButItself)
 {
     QImage red(300, 300, QImage::Format_RGB32);
