@@ -127,7 +127,7 @@ LaidOut layOut(const TextOptions& options, const QString& text)
     // third of the next, and all of them together at most a sixth of the whole.
     if (options.maxWidth || options.maxHeight) {
         const EmojiCounter counter;
-        const qsizetype wholeCost = text.size() + (EmojiCounter::costPerEmoji - 1) * counter.span(text).emoji;
+        const qsizetype wholeCost = counter.span(text).cost();
         for (qsizetype cost = firstTriedCost; cost <= wholeCost / 9; cost *= 3) {
             const qsizetype length = counter.span(text, mostEmoji, cost).length;
             if (length == text.size())

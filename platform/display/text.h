@@ -47,14 +47,17 @@ public:
 
     bool isEmoji(char32_t character) const;
 
+    /// About what an emoji costs to lay out or draw, in letters.
+    static constexpr qsizetype costPerEmoji = 300;
+
     struct Span {
         /// In UTF-16 units; it never ends inside a character.
         qsizetype length;
         qsizetype emoji;
-    };
 
-    /// About what an emoji costs to lay out or draw, in letters.
-    static constexpr qsizetype costPerEmoji = 300;
+        /// What the span costs to lay out, in letters.
+        qsizetype cost() const { return length + (costPerEmoji - 1) * emoji; }
+    };
 
     /// The longest start of a text that holds at most so many emoji, and costs at most so much.
     Span span(QStringView text, qsizetype most = std::numeric_limits<qsizetype>::max(),

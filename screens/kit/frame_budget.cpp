@@ -6,8 +6,7 @@ using namespace platform;
 
 qsizetype layoutCost(const EmojiCounter& counter, const QString& text)
 {
-    const EmojiCounter::Span shown = counter.span(text, mostEmoji);
-    return shown.length + (EmojiCounter::costPerEmoji - 1) * shown.emoji + EmojiCounter::costPerEmoji;
+    return counter.span(text, mostEmoji).cost() + EmojiCounter::costPerEmoji;
 }
 
 void FrameBudget::add(const Lifetime& owner, qsizetype cost, Callback work)
