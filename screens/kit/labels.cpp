@@ -3,6 +3,7 @@
 #include "screens/logic/text_rules.h"
 
 #include <cmath>
+#include <optional>
 
 namespace screens {
 
@@ -15,24 +16,44 @@ constexpr int longestCut = 29;
 // A cut halves what is left of its steps at each try, or does better.
 constexpr int mostCutTries = 6;
 
-/// The first step at which a text fits, or the last step, as steps make it smaller. Each try guesses the step
-/// at which the text would just fit, and the next try is that step, or the middle of what is still open when
-/// the guess lies outside it. A good guess needs two or three tries, and nearly every text fits at once.
-int firstFittingStep(int lastStep, const std::function<TextFit(int step)>& tryStep)
+/// How a try at a step came out, and, when it can tell, about how much larger the text could be to just fit.
+struct StepTry {
+    bool fits;
+    std::optional<double> scale;
+};
+
+/// The first step at which a text fits, or the last step, as steps make it smaller. From how near a try came,
+/// it guesses the step at which the text would just fit, and the next try is that step. A guess that lies
+/// outside what is still open is nearly right, so the next try is the open step next to it; a second such
+/// guess in a row, or a try that cannot guess, halves what is open instead. Nearly every text fits at once,
+/// and a good guess needs two or three tries more.
+int firstFittingStep(int lastStep, const std::function<StepTry(int step)>& tryStep)
 {
     int tooLarge = -1;
     int fitting = lastStep + 1;
+    bool wasOutside = false;
     for (int next = 0; fitting - tooLarge > 1;) {
-        const TextFit fit = tryStep(next);
+        const StepTry fit = tryStep(next);
         (fit.fits ? fitting : tooLarge) = next;
-        const double guess =
-            next + std::ceil(std::log(std::clamp(fit.scale, 1e-9, 1e9)) / std::log(shrinkFactor));
-        const bool isInside = guess > tooLarge && guess < fitting;
-        if (isInside || tooLarge < 0 || fitting > lastStep)
-            next = std::clamp(static_cast<int>(std::clamp<double>(guess, -1, lastStep + 1)), tooLarge + 1,
+        // Steps to the first that fits: up to the nearest from below, or down to the furthest from above.
+        const auto stepsAway = [&](double scale) {
+            const double steps = std::log(std::clamp(scale, 1e-9, 1e9)) / std::log(shrinkFactor);
+            return fit.fits ? std::floor(steps) : std::ceil(steps);
+        };
+        const std::optional<double> guess =
+            fit.scale ? std::optional(next + stepsAway(*fit.scale)) : std::nullopt;
+        const auto nearest = [&](double step) {
+            return std::clamp(static_cast<int>(std::clamp<double>(step, -1, lastStep + 1)), tooLarge + 1,
                               std::max(tooLarge + 1, fitting - 1));
+        };
+        const bool isInside = guess && *guess > tooLarge && *guess < fitting;
+        if (fitting > lastStep)
+            next = nearest(guess.value_or(lastStep));
+        else if (isInside || (guess && !wasOutside))
+            next = nearest(*guess);
         else
             next = (tooLarge + fitting) / 2;
+        wasOutside = guess && !isInside;
     }
     return std::min(fitting, lastStep);
 }
@@ -55,7 +76,10 @@ TextOptions shrunkToFit(TextOptions options, double smallest)
         return smaller;
     };
     const int lastStep = stepsTo(smallest / options.fontSize);
-    return atStep(firstFittingStep(lastStep, [&](int step) { return textFit(atStep(step)); }));
+    return atStep(firstFittingStep(lastStep, [&](int step) {
+        const TextFit fit = textFit(atStep(step));
+        return StepTry{.fits = fit.fits, .scale = fit.scale};
+    }));
 }
 
 TextOptions shrunkToWidth(TextOptions options, double width, double smallest)
@@ -74,10 +98,8 @@ TextOptions cutToWidth(TextOptions options, double width)
         return shorter;
     };
     // How near a cut comes to the width says nothing of the next cut, so that this halves what is left.
-    return atStep(firstFittingStep(longestCut, [&](int step) {
-        const bool fits = textFits(atStep(step));
-        return TextFit{.fits = fits, .scale = fits ? 1.0 : 0.0};
-    }));
+    return atStep(
+        firstFittingStep(longestCut, [&](int step) { return StepTry{.fits = textFits(atStep(step))}; }));
 }
 
 qsizetype cutToWidthCost(const EmojiCounter& counter, const QString& text)

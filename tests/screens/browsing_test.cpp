@@ -195,15 +195,20 @@ TEST_F(Profile, AnAboutMeAtTheLimitCostsNoMoreThanTheEmojiItShows)
         const QString about = screens::firstBytes(unit.repeated(20'000), 20'000);
         addMember("m" + QString::number(units.indexOf(unit)), {{"about", about}});
     }
-    auto copy = launch();
-
-    for (qsizetype member = 0; member < units.size(); ++member) {
-        const TextWork before = textWork();
-        copy.tap("M" + QString::number(member));
-        // The shrinking text takes a handful of tries, each of them costing at most what is shown.
-        EXPECT_LE(textWork().layouts - before.layouts, 40) << units[member].toStdString();
-        EXPECT_LE(textWork().emoji - before.emoji, 8 * mostEmoji) << units[member].toStdString();
-        copy.tap("images/Home_Back.png");
+    // The tablet's larger font leaves a shrinking text more steps to search.
+    for (const QString device : {"iphone", "ipad"}) {
+        auto copy = launch({.device = device});
+        for (qsizetype member = 0; member < units.size(); ++member) {
+            const TextWork before = textWork();
+            copy.tap("M" + QString::number(member));
+            // The shrinking text takes a handful of tries, each of them costing at most what is shown, and on
+            // either device the search needs no more than four or five of them.
+            EXPECT_LE(textWork().layouts - before.layouts, 25)
+                << device.toStdString() << units[member].toStdString();
+            EXPECT_LE(textWork().emoji - before.emoji, 6 * mostEmoji)
+                << device.toStdString() << units[member].toStdString();
+            copy.tap("images/Home_Back.png");
+        }
     }
 }
 
