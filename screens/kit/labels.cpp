@@ -15,6 +15,8 @@ constexpr double shrinkFactor = 0.98;
 constexpr int longestCut = 29;
 // A cut halves what is left of its steps at each try, or does better.
 constexpr int mostCutTries = 6;
+// Guesses that keep missing by a little would otherwise try the steps one by one.
+constexpr int mostGuesses = 4;
 
 /// How a try at a step came out, and, when it can tell, about how much larger the text could be to just fit.
 struct StepTry {
@@ -25,14 +27,15 @@ struct StepTry {
 /// The first step at which a text fits, or the last step, as steps make it smaller. From how near a try came,
 /// it guesses the step at which the text would just fit, and the next try is that step. A guess that lies
 /// outside what is still open is nearly right, so the next try is the open step next to it; a second such
-/// guess in a row, or a try that cannot guess, halves what is open instead. Nearly every text fits at once,
-/// and a good guess needs two or three tries more.
+/// guess in a row, or a try that cannot guess, halves what is open instead, and so does every try once
+/// `mostGuesses` have been made. Nearly every text fits at once, and a good guess needs two or three tries
+/// more.
 int firstFittingStep(int lastStep, const std::function<StepTry(int step)>& tryStep)
 {
     int tooLarge = -1;
     int fitting = lastStep + 1;
     bool wasOutside = false;
-    for (int next = 0; fitting - tooLarge > 1;) {
+    for (int next = 0, tries = 1; fitting - tooLarge > 1; ++tries) {
         const StepTry fit = tryStep(next);
         (fit.fits ? fitting : tooLarge) = next;
         // Steps to the first that fits: up to the nearest from below, or down to the furthest from above.
@@ -47,9 +50,10 @@ int firstFittingStep(int lastStep, const std::function<StepTry(int step)>& trySt
                               std::max(tooLarge + 1, fitting - 1));
         };
         const bool isInside = guess && *guess > tooLarge && *guess < fitting;
+        const bool mayGuess = guess && tries < mostGuesses;
         if (fitting > lastStep)
-            next = nearest(guess.value_or(lastStep));
-        else if (isInside || (guess && !wasOutside))
+            next = nearest(mayGuess ? *guess : lastStep);
+        else if (mayGuess && (isInside || !wasOutside))
             next = nearest(*guess);
         else
             next = (tooLarge + fitting) / 2;
