@@ -1,5 +1,6 @@
 #include "core/util.h"
 #include "tests/support/app_test.h"
+#include "tests/support/shipped_images.h"
 
 using namespace platform;
 using namespace testing;
@@ -8,37 +9,6 @@ using namespace tests;
 namespace {
 
 constexpr auto loadingText = "Loading profiles... this may take a minute or two";
-
-/// An image shipped with the app as a device draws it, in the device's pixels.
-struct ShippedImage {
-    QString name;
-    QSize drawn;
-    QSize shipped;
-
-    bool isEnlarged() const { return shipped.expandedTo(drawn) != shipped; }
-    std::string describe() const
-    {
-        return QString("%1 drawn at %2 x %3 from %4 x %5")
-            .arg(name)
-            .arg(drawn.width())
-            .arg(drawn.height())
-            .arg(shipped.width())
-            .arg(shipped.height())
-            .toStdString();
-    }
-};
-
-std::vector<ShippedImage> shippedImages(const AppDriver& copy)
-{
-    std::vector<ShippedImage> found;
-    for (const Sight& sight : copy.sights()) {
-        const auto* image = dynamic_cast<const Image*>(sight.object);
-        if (image && image->file().path.startsWith(copy.stage().resourcePath({})))
-            found.push_back({sight.name, (image->size() * copy.device().facts.pixelsPerUnit()).toSize(),
-                             image->file().size});
-    }
-    return found;
-}
 
 struct StartUp : AppTest {
     /// The folder of a copy whose "appdata" holds these texts, and its credential store a token entry.

@@ -2,6 +2,7 @@
 #include "screens/logic/text_rules.h"
 #include "screens/mainscene.h"
 #include "tests/support/app_test.h"
+#include "tests/support/shipped_images.h"
 
 using namespace platform;
 using namespace testing;
@@ -186,6 +187,21 @@ TEST_F(Profile, LongTextsShrinkInStepsAndHugeOnesKeepTheirPlace)
     EXPECT_LE(copy.boundsOf(huge).width(), 480);
     EXPECT_LE(copy.boundsOf(huge + 'y').bottom(), 1036);
     EXPECT_LE(copy.boundsOf(huge + 'z').right(), 320);
+}
+
+TEST_F(Profile, APhotoThatHasNotComeLeavesAPlaceholderThatNoDeviceEnlarges)
+{
+    addMember("bob", {{"photo1", photoUrl() + ".gone"}});
+    for (const QString device : {"iphone", "iphone-small", "ipad", "android:1080x1920"}) {
+        auto copy = launch({.device = device});
+        copy.tap("Bob");
+        const std::vector<ShippedImage> shown = shippedImages(copy);
+        EXPECT_TRUE(std::ranges::any_of(shown, [](const auto& image) {
+            return image.name == "images/image1.png";
+        })) << device.toStdString();
+        for (const ShippedImage& image : shown)
+            EXPECT_FALSE(image.isEnlarged()) << image.describe() << " on " << device.toStdString();
+    }
 }
 
 TEST_F(Profile, AnAboutMeAtTheLimitCostsNoMoreThanTheEmojiItShows)
