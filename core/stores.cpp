@@ -8,6 +8,7 @@ namespace {
 
 constexpr auto tokenKey = "INPUTTOKEN";
 constexpr auto registeredKey = "REGISTERED";
+constexpr auto directoryKey = "ORIGDATA";
 
 /// The token names the account that it belongs to, since it is written apart from "appdata".
 QString tokenEntry(const QString& objectId, const Value& token)
@@ -40,7 +41,9 @@ Stores::Stores(platform::Device& device, SharedState& state)
     : state(state),
       credentials(device.credentials),
       appdata(device.openStore("appdata")),
-      origdata(device.openStore("origdata"))
+      console(device.console),
+      directoryPath(device.storePath("origdata")),
+      directorySaves(device.stage.images())
 {}
 
 void Stores::restore()
@@ -144,8 +147,27 @@ void Stores::storeProfile(const UserRecord& record)
 void Stores::storeDirectory(const QByteArray& text)
 {
     state.origData = text;
-    origdata.store("ORIGDATA", QString::fromUtf8(text));
-    origdata.save();
+    waitingDirectory = text;
+    saveDirectory();
+}
+
+void Stores::saveDirectory()
+{
+    if (isSavingDirectory || !waitingDirectory)
+        return;
+
+    isSavingDirectory = true;
+    directorySaves.run<bool>(
+        lifetime,
+        [path = directoryPath, text = *std::exchange(waitingDirectory, std::nullopt)] {
+            return platform::KeyValueStore::write(path, {{directoryKey, QString::fromUtf8(text)}});
+        },
+        [this](bool isSaved) {
+            isSavingDirectory = false;
+            if (!isSaved)
+                console.print("Could not save the store " + directoryPath);
+            saveDirectory();
+        });
 }
 
 } // namespace core

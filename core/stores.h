@@ -2,6 +2,7 @@
 
 #include "core/shared_state.h"
 #include "platform/device.h"
+#include "platform/display/image_cache.h"
 
 namespace core {
 
@@ -25,7 +26,9 @@ public:
     /// Makes a record's fields the own profile; an empty record clears it.
     void storeProfile(const UserRecord& record);
 
-    /// Keeps the JSON text of a directory.
+    /// Keeps the JSON text of a directory. Its file is written on a decoding thread, since nothing reads it
+    /// while the app runs, and a directory can take many megabytes; one that comes while another is being
+    /// written waits for it, and only the newest waits.
     void storeDirectory(const QByteArray& text);
 
 private:
@@ -33,13 +36,20 @@ private:
     bool save();
     void restoreAccount();
     bool storeToken(const Value& objectId, const Value& token);
+    void saveDirectory();
 
     SharedState& state;
     platform::CredentialStore& credentials;
     platform::KeyValueStore appdata;
-    platform::KeyValueStore origdata;
+    const platform::Console& console;
+    const QString directoryPath;
+    std::optional<QByteArray> waitingDirectory;
+    bool isSavingDirectory = false;
     /// While an account is stored, "appdata" is saved once, at the end.
     bool isSavingHeld = false;
+    platform::Lifetime lifetime;
+    /// Ends first: a directory that is being written is written whole, and one that waits is dropped.
+    platform::BackgroundWork directorySaves;
 };
 
 } // namespace core

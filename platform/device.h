@@ -30,10 +30,10 @@ struct Device {
     {}
 
     /// Opens the key/value store of a name.
-    KeyValueStore openStore(const QString& name) const
-    {
-        return {directories.stores + '/' + name + ".json", console};
-    }
+    KeyValueStore openStore(const QString& name) const { return {storePath(name), console}; }
+
+    /// Where the store of a name keeps its values.
+    QString storePath(const QString& name) const { return directories.stores + '/' + name + ".json"; }
 
     const DeviceFacts facts;
     const Directories directories;

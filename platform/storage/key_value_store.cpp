@@ -54,11 +54,16 @@ bool KeyValueStore::save()
     if (!isChanged)
         return true;
 
-    if (writeBytes(path, QJsonDocument(values).toJson(), access))
+    if (write(path, values, access))
         isChanged = false;
     else
         console.print("Could not save the store " + path);
     return !isChanged;
+}
+
+bool KeyValueStore::write(const QString& path, const QJsonObject& values, FileAccess access)
+{
+    return writeBytes(path, QJsonDocument(values).toJson(), access);
 }
 
 bool KeyValueStore::remove()

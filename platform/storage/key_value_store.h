@@ -28,6 +28,10 @@ public:
     /// Empties the store and takes its file away, which needs no room on the disk.
     bool remove();
 
+    /// Replaces the file of a store with these values, as `save` does. It touches no store, so that any
+    /// thread may write a store that nobody reads while the app runs.
+    static bool write(const QString& path, const QJsonObject& values, FileAccess access = FileAccess::Usual);
+
 private:
     void set(const QString& key, const QJsonValue& value);
 

@@ -214,11 +214,13 @@ TEST_F(PhotoCache, CropsUnderWayCountAsMadeButCompleteNothingUntilTheyAreDone)
     addMember("bob");
     addMember("cat");
     auto copy = launch({.waitsForScene = false});
+    // The directory comes first, and is written before the threads are held.
+    copy.wait(1s);
     copy.holdDecodingThreads();
 
     // Two downloads at 3 s ask for two crops at 3.3 s, each of another photo. A third call finds nothing to
     // crop but what is under way.
-    copy.wait(3500ms);
+    copy.wait(2500ms);
     EXPECT_EQ(copy.decodingWork(), 2);
     copy.app().photo.cropPhotos();
     EXPECT_EQ(copy.decodingWork(), 2);
@@ -256,10 +258,11 @@ TEST_F(PhotoCache, OnlyAFewCropsAreMadeAtOnceAndTheCallsThatComeMeanwhileWait)
     for (int index = 0; index < 12; ++index)
         addMember("member" + QString::number(index));
     auto copy = launch({.waitsForScene = false});
+    copy.wait(1s);
     copy.holdDecodingThreads();
 
     // As many as there are threads, which are fewer.
-    copy.wait(3500ms);
+    copy.wait(2500ms);
     EXPECT_EQ(copy.decodingWork(), copy.stage().images().threadCount());
 
     copy.releaseDecodingThreads();
@@ -273,8 +276,9 @@ TEST_F(PhotoCache, ACopyThatEndsWhileCroppingLeavesNoCropAndTheNextStartMakesIt)
     std::shared_ptr<QTemporaryDir> folder;
     {
         auto first = launch({.waitsForScene = false});
+        first.wait(1s);
         first.holdDecodingThreads();
-        first.wait(3500ms);
+        first.wait(2500ms);
         ASSERT_EQ(first.decodingWork(), 1);
         folder = first.folder();
     }

@@ -158,6 +158,30 @@ TEST_F(StartUp, AFailedDirectoryIsExplainedAndTheLoadingScreenStays)
     }
 }
 
+TEST_F(StartUp, TheDirectoryIsWrittenOffTheEventLoopNewestLastAndNeverReadBack)
+{
+    addMember("bob");
+    const auto folder = launch().folder();
+    const QString file = Driver(host, "iphone", folder).device().storePath("origdata");
+    writeBytes(file, "{ damaged");
+    const auto stored = [&] { return readBytes(file).value_or(""); };
+
+    auto copy = launch({.folder = folder, .waitsForScene = false});
+    copy.holdDecodingThreads();
+    copy.wait(1s);
+    ASSERT_TRUE(copy.state().origData.contains("Bob"));
+    EXPECT_EQ(stored(), QByteArray("{ damaged"));
+    EXPECT_EQ(copy.decodingWork(), 1);
+
+    // While one is written, the next ones wait, and only the newest of them is written after it.
+    for (const QByteArray name : {"Cat", "Dan", "Eve"})
+        copy.app().stores.storeDirectory(R"({"results":[{"displayname":")" + name + R"("}]})");
+    EXPECT_EQ(copy.decodingWork(), 1);
+    copy.releaseDecodingThreads();
+    EXPECT_EQ(copy.device().openStore("origdata").text("ORIGDATA"), R"({"results":[{"displayname":"Eve"}]})");
+    EXPECT_THAT(copy.console.filter("damaged"), IsEmpty());
+}
+
 TEST_F(StartUp, TheBannerIsConfiguredForThePlatformAndAskedForAfterAnAdError)
 {
     auto android = launch({.device = "android:720x1280", .waitsForScene = false});
