@@ -153,17 +153,15 @@ void Stores::storeDirectory(const QByteArray& text)
 
 void Stores::saveDirectory()
 {
-    if (isSavingDirectory || !waitingDirectory)
+    if (directorySaves.underWay() > 0 || !waitingDirectory)
         return;
 
-    isSavingDirectory = true;
     directorySaves.run<bool>(
         lifetime,
         [path = directoryPath, text = *std::exchange(waitingDirectory, std::nullopt)] {
             return platform::KeyValueStore::write(path, {{directoryKey, QString::fromUtf8(text)}});
         },
         [this](bool isSaved) {
-            isSavingDirectory = false;
             if (!isSaved)
                 console.print("Could not save the store " + directoryPath);
             saveDirectory();

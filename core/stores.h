@@ -44,11 +44,11 @@ private:
     const platform::Console& console;
     const QString directoryPath;
     std::optional<QByteArray> waitingDirectory;
-    bool isSavingDirectory = false;
     /// While an account is stored, "appdata" is saved once, at the end.
     bool isSavingHeld = false;
     platform::Lifetime lifetime;
-    /// Ends first: a directory that is being written is written whole, and one that waits is dropped.
+    /// Writes one directory at a time. It ends first: one that is being written is written whole, and one
+    /// that waits is dropped.
     platform::BackgroundWork directorySaves;
 };
 
