@@ -13,11 +13,25 @@ QJsonObject fieldTable(const QString& name)
     return tables[name].toObject();
 }
 
-bool fitsField(const QString& table, const QString& field, const QString& text)
+qsizetype encodedSize(QStringView text)
 {
     const qsizetype quotes = 4;
-    const qsizetype size = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact).size() - quotes;
-    return !text.contains(QChar::Null) && size <= fieldTable(table)[field].toInt();
+    return QJsonDocument(QJsonArray{text.toString()}).toJson(QJsonDocument::Compact).size() - quotes;
+}
+
+bool fitsField(const QString& table, const QString& field, const QString& text)
+{
+    return !text.contains(QChar::Null) && encodedSize(text) <= fieldTable(table)[field].toInt();
+}
+
+platform::TextLimit inputLimit(const QString& table, const QString& field)
+{
+    const qsizetype most = fieldTable(table)[field].toInt();
+    // No null character ever fits.
+    const auto measure = [most](QStringView text) {
+        return text.contains(QChar::Null) ? most + 1 : encodedSize(text);
+    };
+    return {.measure = measure, .most = most};
 }
 
 bool canBeUsername(const QString& name)

@@ -1,5 +1,6 @@
 #include "screens/account_screens.h"
 
+#include "core/fields.h"
 #include "screens/alert_overlay.h"
 #include "screens/directory_refresh.h"
 #include "screens/profile_editor.h"
@@ -61,7 +62,8 @@ double AccountScreens::formLine(const Panel& panel, int index) const
     return panel.titleLine().top() + (2 + 1.5 * index) * sizes.extralargefont;
 }
 
-AccountScreens::Form AccountScreens::addForm(Panel& panel, FieldExtras extras, const QString& buttonLabel,
+AccountScreens::Form AccountScreens::addForm(Panel& panel, FieldExtras extras, const QString& request,
+                                             const QString& buttonLabel,
                                              std::function<void(const QString&, const QString&)> submit)
 {
     if (!release.accounts.enlargesAndroidFields || !app.device.facts.isAndroid())
@@ -75,6 +77,7 @@ AccountScreens::Form AccountScreens::addForm(Panel& panel, FieldExtras extras, c
                                               .hint = "Password",
                                               .isSecure = true,
                                               .fontSize = fontSize + extras.passwordFont,
+                                              .limit = core::inputLimit(request, "password"),
                                               .listener = [this](InputPhase phase, TextInput& field) {
                                                   passwordListener(phase, field);
                                               }});
@@ -83,6 +86,7 @@ AccountScreens::Form AccountScreens::addForm(Panel& panel, FieldExtras extras, c
         TextInputOptions{.size = size + QSizeF(0, extras.tHeight),
                          .text = "Email Address",
                          .fontSize = fontSize + extras.emailFont,
+                         .limit = core::inputLimit(request, "username"),
                          .listener = [this, next = form.passwordField](InputPhase phase, TextInput& field) {
                              emailListener(phase, field, next);
                          }});
@@ -133,7 +137,7 @@ void AccountScreens::startLogin()
         account.logIn(address, password, [this](const AccountReply& reply) { onLoginComplete(reply); });
     };
     const Form form = addForm(panel, {.emailFont = androidFontExtra, .passwordFont = androidFontExtra},
-                              "Log In", loginSubmit);
+                              "logIn", "Log In", loginSubmit);
 
     const auto addLink = [&](const QString& label, Callback onRelease) -> PushButton& {
         return widget.newButton(panel, {.label = label,
@@ -195,7 +199,7 @@ void AccountScreens::startCreateAccount()
     const auto registerUser = [this](const QString& /*address*/, const QString& password) {
         account.registerUser(password, [this](const AccountReply& reply) { onRegistrationComplete(reply); });
     };
-    addForm(panel, {.tHeight = androidHeightExtra, .emailFont = androidFontExtra}, "Create Account",
+    addForm(panel, {.tHeight = androidHeightExtra, .emailFont = androidFontExtra}, "signUp", "Create Account",
             registerUser);
 
     panel

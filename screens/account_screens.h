@@ -43,8 +43,9 @@ private:
         double passwordFont = 0;
     };
 
-    /// Adds the fields and the red button beneath them, which gets the address and the password.
-    Form addForm(Panel& panel, FieldExtras extras, const QString& buttonLabel,
+    /// Adds the fields and the red button beneath them, which gets the address and the password. The fields
+    /// take no more than the backend's table for the request allows.
+    Form addForm(Panel& panel, FieldExtras extras, const QString& request, const QString& buttonLabel,
                  std::function<void(const QString& address, const QString& password)> submit);
     void emailListener(platform::InputPhase phase, platform::TextInput& field,
                        const platform::Handle<platform::TextInput>& passwordField);

@@ -1,5 +1,6 @@
 #include "screens/text_popup.h"
 
+#include "core/fields.h"
 #include "screens/logic/text_rules.h"
 
 namespace screens {
@@ -42,12 +43,18 @@ void TextPopup::startUpdateText(const TextEntry& entry, const Handle<FormList>& 
         if (list)
             list->reloadData();
     };
+    // A value of the own profile stops where the backend would refuse it, so that what is typed is saved.
+    const auto profileField =
+        std::ranges::find(core::profileFields(), entry.value, &core::ProfileField::global);
     panel
         .add<TextInput>(
             app.device.keyboard,
             TextInputOptions{.size = {0.9 * sizes.menuwidth, (entry.isMultiline ? 6 : 1) * sizes.iconSize},
                              .text = (state.*entry.value).value_or(""),
                              .isMultiline = entry.isMultiline,
+                             .limit = profileField == core::profileFields().end()
+                                          ? std::nullopt
+                                          : std::optional(core::inputLimit("profile", profileField->name)),
                              .listener = listener})
         .place(anchor::centre, panel.backing().center());
     panel.slideIn();

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextBoundaryFinder>
 
 namespace platform {
 
@@ -117,6 +118,7 @@ void Keyboard::focusSibling()
 TextInput::TextInput(Stage& stage, Keyboard& keyboard, TextInputOptions options)
     : NativeObject(stage, options.size,
                    makeEditor(options, fontSizeFor(stage, options, keyboard.unitsPerPoint))),
+      limit(std::move(options.limit)),
       listener(std::move(options.listener))
 {
     setText(options.text);
@@ -169,7 +171,8 @@ void TextInput::keepAffordable()
 {
     QString now = text();
     const EmojiCounter counter;
-    if (counter.span(now).emoji > mostEmoji) {
+    const bool isOverLimit = limit && limit->measure(now) > limit->most;
+    if (isOverLimit || counter.span(now).emoji > mostEmoji) {
         // The edit lies between what it left of the earlier text at either end.
         const qsizetype most = std::min(now.size(), earlierText.size());
         qsizetype before = 0;
@@ -183,7 +186,10 @@ void TextInput::keepAffordable()
         const qsizetype room =
             std::max<qsizetype>(0, mostEmoji - counter.span(kept[0]).emoji - counter.span(kept[1]).emoji);
         const QStringView added = QStringView(now).sliced(before, now.size() - before - after);
-        const qsizetype taken = counter.span(added, room).length;
+        const qsizetype fitting =
+            isOverLimit ? fittingStart(added, limit->most - limit->measure(kept[0]) - limit->measure(kept[1]))
+                        : added.size();
+        const qsizetype taken = std::min(counter.span(added, room).length, fitting);
 
         now = QString().append(kept[0]).append(added.first(taken)).append(kept[1]);
         setText(now);
@@ -198,6 +204,19 @@ void TextInput::keepAffordable()
     }
     earlierText = now;
     chooseWrapping();
+}
+
+qsizetype TextInput::fittingStart(QStringView added, qsizetype unitsLeft) const
+{
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, added);
+    qsizetype fitting = 0;
+    for (qsizetype end = graphemes.toNextBoundary(); end > 0; end = graphemes.toNextBoundary()) {
+        unitsLeft -= limit->measure(added.sliced(fitting, end - fitting));
+        if (unitsLeft < 0)
+            break;
+        fitting = end;
+    }
+    return fitting;
 }
 
 void TextInput::chooseWrapping()

@@ -30,6 +30,13 @@ private:
     Handle<TextInput> focused;
 };
 
+/// What an input may hold, counted in the units of whoever receives its text.
+struct TextLimit {
+    /// The units of a piece of text. Those of a text are the sum of those of its graphemes.
+    std::function<qsizetype(QStringView)> measure;
+    qsizetype most = 0;
+};
+
 struct TextInputOptions {
     QSizeF size;
     QString text;
@@ -41,6 +48,9 @@ struct TextInputOptions {
     bool isSecure = false;
     /// In points. Without one the size suits the screen.
     std::optional<double> fontSize;
+    /// Of what the member types or pastes beyond it, only the start that fits is kept, ending between two
+    /// graphemes. A text set by the app may be longer, and the member can then only shorten it.
+    std::optional<TextLimit> limit;
     /// Told what the member does; a text set by the app is no "editing".
     std::function<void(InputPhase, TextInput&)> listener;
 };
@@ -64,11 +74,14 @@ private:
 
     void paint(QPainter& painter) override;
     void notify(InputPhase phase);
-    /// Takes back what an edit put in beyond the emoji that the input can afford, and chooses how a box
-    /// wraps.
+    /// Takes back what an edit put in beyond the emoji that the input can afford or beyond its limit, and
+    /// chooses how a box wraps.
     void keepAffordable();
+    /// The length of the longest start of an edit's text that fits into what the limit has left.
+    qsizetype fittingStart(QStringView added, qsizetype unitsLeft) const;
     void chooseWrapping();
 
+    std::optional<TextLimit> limit;
     std::function<void(InputPhase, TextInput&)> listener;
     bool isSettingText = false;
     /// The text before the latest edit.

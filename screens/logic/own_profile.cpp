@@ -30,15 +30,23 @@ void OwnProfile::updateUserInfo(OnFailure onFailure)
     if (!state.isLoggedIn())
         return;
 
-    QJsonObject fields{{"deviceID", state.INPUTDEVICEID}};
-    setField(fields, "mailID", state.INPUTMAILID);
+    // The backend refuses a whole update for one field that is too long. A value longer than the editor takes
+    // came from the own record, written under an earlier limit or by another client, and it stays as it is
+    // there while the rest is saved.
+    QJsonObject fields;
+    const auto setFitting = [&](const QString& name, const Value& value) {
+        if (value && fitsField("profile", name, *value))
+            fields[name] = *value;
+    };
+    setFitting("deviceID", state.INPUTDEVICEID);
+    setFitting("mailID", state.INPUTMAILID);
     isListHeldBack = false;
     for (const ProfileField& field : profileFields()) {
         const Value& value = state.*field.global;
         if (field.kind == ProfileField::NameList && !state.isOwnRecordKnown)
             isListHeldBack = isListHeldBack || value;
         else
-            setField(fields, field.name, field.kind == ProfileField::SparePhoto ? " " : value);
+            setFitting(field.name, field.kind == ProfileField::SparePhoto ? " " : value);
     }
 
     // The reply outlasts the log-in, or logging out would pass a failure over in silence.

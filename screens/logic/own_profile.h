@@ -32,7 +32,7 @@ public:
     OwnProfile(core::App& app, DamagedList damagedList, LossListener onLoss);
 
     /// Sends every profile value that is set, when a member is logged in. The name lists are held back
-    /// while the own record is not known.
+    /// while the own record is not known, and a value too long for the backend is left as the record has it.
     void updateUserInfo(OnFailure onFailure = OnFailure::Tell);
     void sendHeldBackLists();
 

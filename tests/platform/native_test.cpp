@@ -135,6 +135,28 @@ TEST_F(Native, AnInputTakesOnlyTheEmojiThatItCanAffordToLayOutAtEveryKey)
     }
 }
 
+TEST_F(Native, AnInputThatHoldsAllTheEmojiItCanAffordTakesNoMoreOfTheSameKindAnywhere)
+{
+    // With every character alike, the unchanged start and end of an edit can each take in the whole text.
+    for (const QString& emoji : {QString(QChar(0x3030)), QString::fromUtf8("😀")}) {
+        for (const bool isMultiline : {false, true}) {
+            for (const Qt::Key place : {Qt::Key_End, Qt::Key_Home, Qt::Key_Left}) {
+                const QString full = emoji.repeated(mostEmoji);
+                auto& input = addInput("input", 0, {.text = full, .isMultiline = isMultiline});
+                phone.tap(QPointF(50, 50));
+                phone.pressKey(Qt::Key_End);
+                phone.pressKey(place);
+                phone.type(emoji);
+                phone.paste(emoji.repeated(3));
+
+                EXPECT_EQ(input.text(), full) << emoji.toStdString() << ' ' << isMultiline << ' ' << place;
+                input.removeSelf();
+                phone.wait({});
+            }
+        }
+    }
+}
+
 TEST_F(Native, ACoveredFieldCannotBeTouchedAndAFieldMayRemoveItself)
 {
     addInput("field", 0);

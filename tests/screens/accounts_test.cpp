@@ -81,6 +81,33 @@ TEST_F(Accounts, ARefusedRegistrationIsExplainedAndAnUnusableReplyChangesNothing
     EXPECT_FALSE(guest.state().REGISTERED);
 }
 
+TEST_F(Accounts, TheFieldsStopWhereTheBackendWouldRefuseThemAlikeOnBothScreens)
+{
+    const QString address = "ann@" + QString(310, 'g') + ".test" + QString(100, 'x');
+    const QString secret = QString(1100, 'p');
+    const auto enterLong = [&](AppDriver& member) {
+        member.tap("Email Address");
+        member.paste(address);
+        member.type("\n");
+        member.paste(secret);
+        member.type("z\n");
+    };
+    auto ann = launch();
+    openFromPrompt(ann, "Create Account");
+    enterLong(ann);
+    ann.tap("Create Account");
+    EXPECT_TRUE(ann.sees("You're now a registered user of Quorvane!"));
+    ann.agree();
+    ann.tap("CLOSE");
+    ann.logOut();
+
+    openFromPrompt(ann, "Log In");
+    enterLong(ann);
+    ann.tap("Log In");
+    EXPECT_EQ(ann.saved("INPUTNICKNAME"), address.left(320));
+    EXPECT_TRUE(ann.state().isLoggedIn());
+}
+
 TEST_F(Accounts, LoggingInTakesTheAccountsOwnProfileAndNobodyElses)
 {
     addMember("ann", {{"liked", names({"bob"})}, {"age", "31"}});

@@ -147,6 +147,78 @@ TEST_F(Editor, APastedPostcodeIsStoredAsShownAndThePopupLeavesWithTheEditor)
     EXPECT_EQ(ann.device().keyboard.focus(), nullptr);
 }
 
+TEST_F(Editor, ATextBoxTakesWhatTheBackendTakesCountedAsItCounts)
+{
+    auto ann = launchAnn({{"meet", "Male"}});
+    ann.openEditor();
+    const QString accented = QString::fromUtf8("e\u0301");
+    const QString script = QString::fromUtf8("𝒜");
+    // What is pasted into a box that holds "ab", before it, and what it keeps of that and of a letter typed
+    // after: the backend counts bytes of JSON in UTF-8, escapes included.
+    const struct {
+        const char* row;
+        QString pasted;
+        QString kept;
+    } cases[] = {
+        {"About Me", QString(2100, 'a'), QString(1998, 'a')},
+        {"About Me", QString(1100, '"'), QString(999, '"')},
+        {"About Me", QString("x\n").repeated(700), QString("x\n").repeated(666)},
+        {"About Me", QString::fromUtf8("é").repeated(1100), QString::fromUtf8("é").repeated(999)},
+        {"About Me", accented.repeated(700), accented.repeated(666)},
+        {"About Me", script.repeated(600), script.repeated(499) + "z"},
+        {"About Me", QString(QChar(1)).repeated(400), QString(QChar(1)).repeated(333)},
+        {"About Me", QString("cd") + QChar::Null + "ef", "cdz"},
+        {"Display Name", QString(300, 'a'), QString(198, 'a')},
+        {"Display Name", QString::fromUtf8("日").repeated(70), QString::fromUtf8("日").repeated(66)},
+    };
+    for (const auto& [row, pasted, kept] : cases) {
+        ann.fillIn(row, "ab");
+        ann.tap(row);
+        ann.tap(ann.stage().bounds().center());
+        ann.pressKey(Qt::Key_Home);
+        ann.paste(pasted);
+        ann.type("z");
+        ann.agree();
+        EXPECT_EQ(ann.saved(row == QString("About Me") ? "INPUTABOUT" : "INPUTDISPLAYNAME"), kept + "ab")
+            << row << ' ' << pasted.left(2).toStdString();
+    }
+
+    submit(ann);
+    EXPECT_FALSE(ann.sees(notSaved));
+    EXPECT_EQ(record("ann")["about"], "cdzab");
+    EXPECT_EQ(record("ann")["displayname"], QString::fromUtf8("日").repeated(66) + "ab");
+}
+
+TEST_F(Editor, AFieldThatTheRecordHoldsLongerThanTheBackendNowTakesKeepsNoOtherChangeFromBeingSaved)
+{
+    const QString longAbout = QString(2500, 'a');
+    addMember("bob");
+    auto ann = launchAnn({{"meet", "Male"}, {"about", longAbout}, {"status", QString(300, 's')}});
+    ann.openEditor();
+    ann.tap("About Me");
+    ann.tap(ann.stage().bounds().center());
+    ann.pressKey(Qt::Key_End, Qt::ControlModifier);
+    ann.type("more");
+    ann.pressKey(Qt::Key_Backspace);
+    ann.agree();
+    // It can only be shortened, and it is not sent until it fits.
+    EXPECT_EQ(ann.saved("INPUTABOUT"), longAbout.left(2499));
+    ann.fillIn("Display Name", "Annie");
+    submit(ann);
+    ann.tap("Close Menu");
+    ann.tap("Bob");
+    ann.tap("images/Profile_Favourites.png");
+    ann.agree();
+
+    EXPECT_FALSE(ann.sees(notSaved));
+    EXPECT_EQ(record("ann")["displayname"], "Annie");
+    EXPECT_EQ(record("ann")["liked"], names({"bob"}));
+    EXPECT_EQ(record("ann")["about"], longAbout);
+    EXPECT_EQ(record("ann")["status"], QString(300, 's'));
+    for (const QJsonObject& update : profileUpdates())
+        EXPECT_FALSE(update.contains("about") || update.contains("status"));
+}
+
 TEST_F(Editor, AMissingSourceIsSaidAndACancelledChoiceUploadsNothing)
 {
     auto ann = launchAnn();
