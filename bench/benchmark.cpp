@@ -34,7 +34,7 @@ void addMembers(services::LocalServices& local)
         for (int seed = 0; seed < memberCount; ++seed) {
             QJsonObject profile = services::sampleProfile(seed);
             profile["photo1"] = local.backend().addPhoto(photos[seed]);
-            local.store().addUser(profile, std::nullopt);
+            local.store().addUser(profile);
         }
     });
 }
@@ -62,7 +62,7 @@ void addCostlyMembers(services::LocalServices& local)
             profile["photo1"] = local.backend().addPhoto(seed == costlyStartMembers / 2
                                                              ? costliestAdmittedJpeg()
                                                              : services::portraitJpeg(seed, photoSize));
-            local.store().addUser(profile, std::nullopt);
+            local.store().addUser(profile);
         }
     });
 }

@@ -2,6 +2,7 @@
 
 #include "services/fields.h"
 #include "services/route.h"
+#include "services/secrets.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -43,6 +44,11 @@ struct Refusal {
 [[noreturn]] void refuse(int status, const QString& error)
 {
     throw Refusal{jsonReply(status, QJsonObject{{"error", error}})};
+}
+
+[[noreturn]] void refuseLogIn()
+{
+    refuse(Code::NotFound, "Invalid username/password.");
 }
 
 [[noreturn]] void forbid()
@@ -113,6 +119,19 @@ QJsonObject userAsSeenBy(const QString& readerId, QJsonObject user)
 
 } // namespace
 
+/// What a request comes to: a reply, or a hash to make off the event loop and then the step that makes the
+/// reply with it, in a transaction of its own.
+struct Backend::Outcome {
+    Outcome(Reply reply) : reply(std::move(reply)) {}
+    Outcome(std::function<QString()> hash, std::function<Reply(const QString& hash)> then)
+        : hash(std::move(hash)), then(std::move(then))
+    {}
+
+    Reply reply;
+    std::function<QString()> hash;
+    std::function<Reply(const QString& hash)> then;
+};
+
 /// A request that has been let in.
 struct Backend::Call {
     const Request& request;
@@ -124,17 +143,36 @@ struct Backend::Call {
     QString userId;
 };
 
-Reply Backend::replyTo(const Request& request)
+Backend::Backend(Store& store, Options givenOptions)
+    : store(store), options(std::move(givenOptions)), hashing(options.hashing)
+{}
+
+void Backend::serve(const Exchange& exchange)
 {
+    const Request& request = exchange.request;
     if (const auto names = matchRoute(request, "GET", "1/files/" + options.appId + "/*")) {
         const std::optional<QByteArray> photo = store.file(names->first());
-        return photo ? Reply{200, *photo, "image/jpeg"} : Reply{404, "File not found.", "text/plain"};
+        return exchange.answer(photo ? Reply{200, *photo, "image/jpeg"}
+                                     : Reply{404, "File not found.", "text/plain"});
     }
 
+    Outcome outcome = inTransaction([&] { return route(request); });
+    if (!outcome.hash)
+        return exchange.answer(outcome.reply);
+    // A sender that has gone by the time a thread is free costs no hash.
+    hashing.hash(lifetime, std::move(outcome.hash), exchange.isOpen,
+                 [this, exchange, then = std::move(outcome.then),
+                  inHand = exchange.keepInHand ? exchange.keepInHand() : nullptr](const QString& hash) {
+                     exchange.answer(inTransaction([&] { return Outcome(then(hash)); }).reply);
+                 });
+}
+
+Backend::Outcome Backend::inTransaction(const std::function<Outcome()>& step)
+{
     try {
-        Reply reply;
-        store.transaction([&] { reply = route(request); });
-        return reply;
+        std::optional<Outcome> outcome;
+        store.transaction([&] { outcome = step(); });
+        return *outcome;
     } catch (const Refusal& refusal) {
         return refusal.reply;
     }
@@ -145,12 +183,12 @@ QString Backend::addPhoto(const QByteArray& bytes)
     return QStringList{options.host, "1", "files", options.appId, store.addFile(bytes)}.join('/');
 }
 
-Reply Backend::route(const Request& request)
+Backend::Outcome Backend::route(const Request& request)
 {
     struct Route {
         const char* method;
         const char* path;
-        Reply (Backend::*serve)(const Call&);
+        Outcome (Backend::*serve)(const Call&);
         const char* table = "nothing";
     };
     static const std::vector<Route> routes = {
@@ -199,29 +237,38 @@ void Backend::identify(Call& call)
         refuse(Code::InvalidSession, "Invalid session token");
 }
 
-Reply Backend::signUp(const Call& call)
+void Backend::checkNewUser(const QJsonObject& fields)
 {
-    QJsonObject fields = call.fields;
-    const QString password = fields.take("password").toString();
-    const QString username = fields.value("username").toString();
     const QString email = fields.value("email").toString();
-    if (username.isEmpty())
-        refuse(Code::UsernameMissing, "bad or missing username");
-    if (password.isEmpty())
-        refuse(Code::PasswordMissing, "password is required");
-    if (store.isUsernameTaken(username))
+    if (store.isUsernameTaken(fields.value("username").toString()))
         refuse(Code::UsernameTaken, "Account already exists for this username.");
     if (!email.isEmpty() && !email.contains(QRegularExpression("^.+@.+$")))
         refuse(Code::InvalidEmail, "Email address format is invalid.");
     if (!email.isEmpty() && store.isEmailTaken(email))
         refuse(Code::EmailTaken, "Account already exists for this email address.");
-
-    QJsonObject receipt = receiptFor(store.addUser(fields, password));
-    receipt.insert("sessionToken", store.addSession(receipt.value("objectId").toString()));
-    return jsonReply(201, receipt);
 }
 
-Reply Backend::logIn(const Call& call)
+Backend::Outcome Backend::signUp(const Call& call)
+{
+    QJsonObject fields = call.fields;
+    const QString password = fields.take("password").toString();
+    if (fields.value("username").toString().isEmpty())
+        refuse(Code::UsernameMissing, "bad or missing username");
+    if (password.isEmpty())
+        refuse(Code::PasswordMissing, "password is required");
+    checkNewUser(fields);
+
+    return {[password, rounds = store.passwordRounds()] { return hashPassword(password, rounds); },
+            [this, fields](const QString& hash) {
+                // Another sign-up may have taken the name or the address while this one was hashed.
+                checkNewUser(fields);
+                QJsonObject receipt = receiptFor(store.addUser(fields, hash));
+                receipt.insert("sessionToken", store.addSession(receipt.value("objectId").toString()));
+                return jsonReply(201, receipt);
+            }};
+}
+
+Backend::Outcome Backend::logIn(const Call& call)
 {
     const QString username = call.fields["username"].toString();
     const QString password = call.fields["password"].toString();
@@ -229,17 +276,22 @@ Reply Backend::logIn(const Call& call)
         refuse(Code::UsernameMissing, "username/email is required.");
     if (password.isEmpty())
         refuse(Code::PasswordMissing, "password is required.");
-    const std::optional<QJsonObject> user = store.authenticate(username, password);
-    if (!user)
-        refuse(Code::NotFound, "Invalid username/password.");
+    const std::optional<Store::Account> account = store.account(username);
+    if (!account || account->passwordHash.isEmpty())
+        refuseLogIn();
 
-    const QString id = user->value("objectId").toString();
-    QJsonObject own = userAsSeenBy(id, *user);
-    own["sessionToken"] = store.addSession(id);
-    return jsonReply(200, own);
+    return {[password, earlier = account->passwordHash] { return hashAs(password, earlier); },
+            [this, account = *account](const QString& hash) {
+                const std::optional<QJsonObject> user = store.find(Store::userClass, account.id);
+                if (hash != account.passwordHash || !user)
+                    refuseLogIn();
+                QJsonObject own = userAsSeenBy(account.id, *user);
+                own["sessionToken"] = store.addSession(account.id);
+                return jsonReply(200, own);
+            }};
 }
 
-Reply Backend::listUsers(const Call& call)
+Backend::Outcome Backend::listUsers(const Call& call)
 {
     QJsonArray results;
     for (const QJsonObject& user : store.list(Store::userClass, pageSize(call.request)))
@@ -247,7 +299,7 @@ Reply Backend::listUsers(const Call& call)
     return jsonReply(200, QJsonObject{{"results", results}});
 }
 
-Reply Backend::getUser(const Call& call)
+Backend::Outcome Backend::getUser(const Call& call)
 {
     QJsonObject user = userAsSeenBy(call.userId, found(store.find(Store::userClass, call.names[0])));
     if (call.names[0] == call.userId)
@@ -255,14 +307,14 @@ Reply Backend::getUser(const Call& call)
     return jsonReply(200, user);
 }
 
-Reply Backend::updateUser(const Call& call)
+Backend::Outcome Backend::updateUser(const Call& call)
 {
     if (call.names[0] != call.userId)
         refuse(Code::NotOwner, "Permission denied");
     return update(Store::userClass, call.userId, call.fields);
 }
 
-Reply Backend::resetPassword(const Call& call)
+Backend::Outcome Backend::resetPassword(const Call& call)
 {
     if (call.fields["email"].toString().isEmpty())
         refuse(Code::EmailMissing, "you must provide an email");
@@ -270,31 +322,31 @@ Reply Backend::resetPassword(const Call& call)
     return jsonReply(200, QJsonObject());
 }
 
-Reply Backend::createObject(const Call& call)
+Backend::Outcome Backend::createObject(const Call& call)
 {
     if (!isName(call.names[0]))
         refuse(Code::InvalidClassName, "schema class name does not revalidate");
     return jsonReply(201, receiptFor(store.add(call.names[0], call.fields)));
 }
 
-Reply Backend::listObjects(const Call& call)
+Backend::Outcome Backend::listObjects(const Call& call)
 {
     QJsonArray results;
     std::ranges::copy(store.list(call.names[0], pageSize(call.request)), std::back_inserter(results));
     return jsonReply(200, QJsonObject{{"results", results}});
 }
 
-Reply Backend::getObject(const Call& call)
+Backend::Outcome Backend::getObject(const Call& call)
 {
     return jsonReply(200, found(store.find(call.names[0], call.names[1])));
 }
 
-Reply Backend::updateObject(const Call& call)
+Backend::Outcome Backend::updateObject(const Call& call)
 {
     return update(call.names[0], call.names[1], call.fields);
 }
 
-Reply Backend::upload(const Call& call)
+Backend::Outcome Backend::upload(const Call& call)
 {
     if (call.request.body.isEmpty())
         refuse(Code::InvalidFile, "Invalid file upload.");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/exchange.h"
+#include "services/hashing.h"
 #include "services/store.h"
 
 namespace services {
@@ -18,36 +19,46 @@ public:
         QString appId;
         QString restKey;
         Printer print;
+        PasswordHashing::Options hashing;
     };
 
-    Backend(Store& store, Options options) : store(store), options(std::move(options)) {}
+    Backend(Store& store, Options options);
 
-    /// Answers a request for a path below /1/. One that is refused changes nothing.
-    Reply replyTo(const Request& request);
+    /// Answers a request for a path below /1/. One that is refused changes nothing. A sign-up or a log-in is
+    /// answered once its password is hashed, which is done off the event loop.
+    void serve(const Exchange& exchange);
+
+    /// The passwords that are being hashed or wait to be.
+    int hashesUnderWay() const { return hashing.underWay(); }
 
     /// Keeps a photo and returns the address that serves it.
     QString addPhoto(const QByteArray& bytes);
 
 private:
     struct Call;
+    struct Outcome;
 
-    Reply route(const Request& request);
+    Outcome inTransaction(const std::function<Outcome()>& step);
+    Outcome route(const Request& request);
     void identify(Call& call);
-    Reply signUp(const Call& call);
-    Reply logIn(const Call& call);
-    Reply listUsers(const Call& call);
-    Reply getUser(const Call& call);
-    Reply updateUser(const Call& call);
-    Reply resetPassword(const Call& call);
-    Reply createObject(const Call& call);
-    Reply listObjects(const Call& call);
-    Reply getObject(const Call& call);
-    Reply updateObject(const Call& call);
-    Reply upload(const Call& call);
+    void checkNewUser(const QJsonObject& fields);
+    Outcome signUp(const Call& call);
+    Outcome logIn(const Call& call);
+    Outcome listUsers(const Call& call);
+    Outcome getUser(const Call& call);
+    Outcome updateUser(const Call& call);
+    Outcome resetPassword(const Call& call);
+    Outcome createObject(const Call& call);
+    Outcome listObjects(const Call& call);
+    Outcome getObject(const Call& call);
+    Outcome updateObject(const Call& call);
+    Outcome upload(const Call& call);
     Reply update(const QString& className, const QString& objectId, const QJsonObject& fields);
 
     Store& store;
     Options options;
+    platform::Lifetime lifetime;
+    PasswordHashing hashing;
 };
 
 } // namespace services

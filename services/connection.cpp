@@ -110,11 +110,21 @@ public:
         ::eventfd_write(signal, 1);
     }
 
-    /// Says that the request's handler has returned, with or without an answer.
+    /// Says that the request is in hand for longer than its handler's call, until the token goes.
+    std::shared_ptr<void> keepInHand(const std::shared_ptr<PendingReply>& self)
+    {
+        {
+            const std::scoped_lock lock(mutex);
+            ++inHand;
+        }
+        return {nullptr, [self](void*) { self->handled(); }};
+    }
+
+    /// Says that the request's handler has returned, or that a token of keepInHand() has gone.
     void handled()
     {
         const std::scoped_lock lock(mutex);
-        isHandled = true;
+        --inHand;
         if (isAwaited)
             ::eventfd_write(signal, 1);
     }
@@ -122,12 +132,12 @@ public:
     bool isOpen()
     {
         const std::scoped_lock lock(mutex);
-        return isAwaited && !reply && !isHungUp;
+        return isAwaited && !reply && !(isHungUp && inHand == 0);
     }
 
     /// Waits for the reply. Without one it gives up once the socket is closed, or once the sender has stopped
-    /// sending and the handler has returned without an answer. Until something is written to it, a sender
-    /// that has hung up cannot be told from one that has only stopped sending and still reads.
+    /// sending and the request is no longer in hand. Until something is written to it, a sender that has hung
+    /// up cannot be told from one that has only stopped sending and still reads.
     Reply await(int socket)
     {
         if (signal < 0)
@@ -144,7 +154,7 @@ public:
             const std::scoped_lock lock(mutex);
             isHungUp = isHungUp || (events[1].revents & POLLRDHUP) != 0;
             const bool isClosed = (events[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-            if (reply || isClosed || (isHungUp && isHandled)) {
+            if (reply || isClosed || (isHungUp && inHand == 0)) {
                 isAwaited = false;
                 ::close(signal);
                 return reply.value_or(Reply{});
@@ -156,7 +166,8 @@ private:
     std::mutex mutex;
     int signal = ::eventfd(0, EFD_CLOEXEC);
     bool isAwaited = true;
-    bool isHandled = false;
+    /// The handler's call, and each token of keepInHand() that lasts.
+    int inHand = 1;
     bool isHungUp = false;
     std::optional<Reply> reply;
 };
@@ -227,7 +238,8 @@ private:
         const auto pending = std::make_shared<PendingReply>();
         onRequest({.request = std::move(request),
                    .answer = [pending](const Reply& reply) { pending->give(reply); },
-                   .isOpen = [pending] { return pending->isOpen(); }},
+                   .isOpen = [pending] { return pending->isOpen(); },
+                   .keepInHand = [pending] { return pending->keepInHand(pending); }},
                   [pending] { pending->handled(); });
         return pending->await(stream.socket());
     }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace services {
 
@@ -47,6 +48,10 @@ struct Exchange {
     std::function<void(const Reply&)> answer;
     /// Whether the sender is still waiting.
     std::function<bool()> isOpen;
+    /// For a handler that goes on with the request after it returns, such as one that has handed it to
+    /// another thread. While the token lasts, the request counts as in hand, so that a sender that has
+    /// stopped sending is still answered as one that is reading.
+    std::function<std::shared_ptr<void>()> keepInHand;
 };
 
 } // namespace services

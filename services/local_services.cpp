@@ -11,9 +11,11 @@ LocalServices::LocalServices(const Options& options)
       server(
           choosePort(options.port),
           options.intercept ? options.intercept : [this](const Exchange& exchange) { serve(exchange); }),
-      backend_(
-          store_,
-          {.host = address(), .appId = key("APPID"), .restKey = key("RESTAPIKEY"), .print = options.print}),
+      backend_(store_, {.host = address(),
+                        .appId = key("APPID"),
+                        .restKey = key("RESTAPIKEY"),
+                        .print = options.print,
+                        .hashing = options.hashing}),
       messaging_(key("subscribeKey"), key("publishKey"))
 {
     store_.keep("port", QString::number(server.port()));
@@ -42,7 +44,7 @@ void LocalServices::writeSettings(const QString& path)
 void LocalServices::serve(const Exchange& exchange)
 {
     if (exchange.request.segments.value(0) == "1")
-        exchange.answer(backend_.replyTo(exchange.request));
+        backend_.serve(exchange);
     else
         messaging_.serve(exchange);
 }

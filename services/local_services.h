@@ -6,7 +6,8 @@
 
 namespace services {
 
-/// The backend and the messaging service on one loopback port, served by Qt's event loop.
+/// The backend and the messaging service on one loopback port, served by Qt's event loop. Passwords are
+/// hashed on threads of their own.
 class LocalServices {
 public:
     struct Options {
@@ -16,6 +17,7 @@ public:
         quint16 port = 0;
         StoreOptions store;
         Printer print = [](const QString&) {};
+        PasswordHashing::Options hashing;
         /// Gets every request in place of serve(), and may pass it on.
         HttpServer::Handler intercept;
     };

@@ -42,10 +42,16 @@ QString hashPassword(const QString& password, int rounds)
     return hashWithSalt(password, rounds, randomKey());
 }
 
+QString hashAs(const QString& password, const QString& earlier)
+{
+    const QStringList parts = earlier.split(':');
+    return parts.size() == 3 ? hashWithSalt(password, parts[0].toInt(), parts[1]) : QString();
+}
+
 bool matchesHash(const QString& password, const QString& hash)
 {
-    const QStringList parts = hash.split(':');
-    return parts.size() == 3 && hashWithSalt(password, parts[0].toInt(), parts[1]) == hash;
+    const QString again = hashAs(password, hash);
+    return !again.isEmpty() && again == hash;
 }
 
 } // namespace services

@@ -99,15 +99,14 @@ QList<QJsonObject> Store::list(const QString& className, int limit)
     return records;
 }
 
-QJsonObject Store::addUser(const QJsonObject& fields, const std::optional<QString>& password)
+QJsonObject Store::addUser(const QJsonObject& fields, const QString& passwordHash)
 {
     QJsonObject user;
     transaction([&] {
         user = add(userClass, fields);
         database.run("INSERT INTO accounts VALUES (?, ?, ?, ?)",
                      {user.value("objectId").toString(), fields["username"].toString(),
-                      fields["email"].toString(),
-                      password ? hashPassword(*password, options.passwordRounds) : QString()});
+                      fields["email"].toString(), passwordHash});
     });
     return user;
 }
@@ -122,16 +121,16 @@ bool Store::isEmailTaken(const QString& email)
     return database.first("SELECT id FROM accounts WHERE email = ? COLLATE NOCASE", {email}).isValid();
 }
 
-std::optional<QJsonObject> Store::authenticate(const QString& name, const QString& password)
+std::optional<Store::Account> Store::account(const QString& name)
 {
     const QVariantList account =
         database
             .run("SELECT id, hash FROM accounts WHERE ? IN (username, email) ORDER BY username = ? DESC",
                  {name, name})
             .value(0);
-    if (!matchesHash(password, account.value(1).toString()))
+    if (account.isEmpty())
         return std::nullopt;
-    return find(userClass, account[0].toString());
+    return Account{.id = account[0].toString(), .passwordHash = account[1].toString()};
 }
 
 QString Store::addSession(const QString& userId)

@@ -45,15 +45,25 @@ public:
     /// The records of a class, oldest first: all of them, or only so many.
     QList<QJsonObject> list(const QString& className, int limit = -1);
 
-    /// Adds a user with the `username` and `email` of its fields. Without a password nobody can log in as it.
-    QJsonObject addUser(const QJsonObject& fields, const std::optional<QString>& password);
+    /// A user's id, and the hash of its password, which is empty when nobody can log in as it.
+    struct Account {
+        QString id;
+        QString passwordHash;
+    };
+
+    /// What hashing a password costs.
+    int passwordRounds() const { return options.passwordRounds; }
+
+    /// Adds a user with the `username` and `email` of its fields, and a hash that hashPassword() made.
+    /// Without one nobody can log in as it.
+    QJsonObject addUser(const QJsonObject& fields, const QString& passwordHash = {});
 
     /// Whether a user has this name or address, in any case.
     bool isUsernameTaken(const QString& username);
     bool isEmailTaken(const QString& email);
 
-    /// The user with this name or address, if the password is right.
-    std::optional<QJsonObject> authenticate(const QString& name, const QString& password);
+    /// The account of the user with this name or, failing that, this address.
+    std::optional<Account> account(const QString& name);
 
     /// Starts a session and returns its token.
     QString addSession(const QString& userId);

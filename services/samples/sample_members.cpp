@@ -94,7 +94,7 @@ void addSampleMembers(LocalServices& services, int count)
             QJsonObject profile = sampleProfile(seed);
             profile["photo1"] = services.backend().addPhoto(portraitJpeg(seed, photoSize));
             profile["photo1date"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-            store.addUser(profile, std::nullopt);
+            store.addUser(profile);
         }
     });
 }

@@ -92,11 +92,66 @@ TEST_F(Storage, ASecretThatCannotBeRemovedFromAFullDiskTakesItsFileAlong)
         const FullDisk full;
         EXPECT_FALSE(credentials.write("token", "new"));
         EXPECT_EQ(Driver(host, "iphone", phone.folder()).device().credentials.read("token"), "old");
-        EXPECT_TRUE(credentials.write("token", std::nullopt));
+        // The keyring has not answered in this run, so for all the store knows it holds the secret too.
+        EXPECT_FALSE(credentials.write("token", std::nullopt));
     }
 
     EXPECT_FALSE(QFile::exists(directories.data + "/credentials.json"));
     EXPECT_FALSE(Driver(host, "iphone", phone.folder()).device().credentials.read("token"));
+}
+
+TEST_F(Storage, ARemovalIsDoneOnlyWhenNoLaterLaunchCanReadTheSecret)
+{
+    enum class Before {
+        KeyringTookIt,
+        KeyringHadNone,
+        KeyringMayHaveIt,
+        KeyringNeverAnswered,
+        KeyringAnswersThroughout
+    };
+    struct Case {
+        const char* name;
+        Before before;
+        bool isDiskFull;
+        bool isDone;
+        /// What a later launch with the keyring answering reads.
+        std::optional<QString> later;
+    };
+    const std::vector<Case> cases = {
+        {"taken by the keyring, which then stops answering", Before::KeyringTookIt, false, true, {}},
+        {"the same, on a full disk", Before::KeyringTookIt, true, false, "old"},
+        {"in the file, the keyring having said it had none", Before::KeyringHadNone, true, true, {}},
+        {"the same, but the keyring was asked to take it", Before::KeyringMayHaveIt, true, false, {}},
+        {"in the file, the keyring never having answered", Before::KeyringNeverAnswered, false, true, {}},
+        {"the same, on a full disk", Before::KeyringNeverAnswered, true, false, {}},
+        {"with the keyring answering, on a full disk", Before::KeyringAnswersThroughout, true, true, {}},
+    };
+    for (const auto& [name, before, isDiskFull, isDone, later] : cases) {
+        SCOPED_TRACE(name);
+        Driver copy(host);
+        CredentialStore& credentials = copy.device().credentials;
+        host.keyring.answers = before != Before::KeyringNeverAnswered;
+        if (before == Before::KeyringHadNone || before == Before::KeyringMayHaveIt)
+            credentials.read("token");
+        host.keyring.answers = before == Before::KeyringTookIt || before == Before::KeyringAnswersThroughout;
+        // A keyring that has stopped answering is asked nothing more in the run.
+        if (before == Before::KeyringHadNone)
+            credentials.read("token");
+        credentials.write("token", "old");
+        host.keyring.answers = before == Before::KeyringAnswersThroughout;
+
+        std::optional<FullDisk> full;
+        if (isDiskFull)
+            full.emplace();
+        EXPECT_EQ(credentials.write("token", std::nullopt), isDone);
+        full.reset();
+
+        for (const bool keyringAnswers : {false, true}) {
+            host.keyring.answers = keyringAnswers;
+            const auto read = Driver(host, "iphone", copy.folder()).device().credentials.read("token");
+            EXPECT_EQ(read, keyringAnswers ? later : std::nullopt) << "keyring answers: " << keyringAnswers;
+        }
+    }
 }
 
 TEST_F(Storage, AStoreThatHasNotChangedIsNotWritten)

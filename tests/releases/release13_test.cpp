@@ -371,4 +371,11 @@ TEST_F(Release13, ALogInAsAnotherThatCannotBeStoredBringsNeitherAccountBack)
     });
 }
 
+TEST_F(Release13, AFailedLogInThatNeitherTheKeyringNorTheDiskTookIsTold)
+{
+    // The release has no log-out, but a failed log-in ends the session all the same.
+    addMember("ann");
+    expectUntakenLogOutToBeTold(on("release13"), failToLogIn);
+}
+
 } // namespace

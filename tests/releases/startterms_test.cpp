@@ -89,4 +89,13 @@ TEST_F(StartTerms, ALogOutOnAFullDiskStillEndsTheStoredSession)
     });
 }
 
+TEST_F(StartTerms, ALogOutThatNeitherTheKeyringNorTheDiskTookIsTold)
+{
+    addMember("ann");
+    expectUntakenLogOutToBeTold(on("startterms"), [](AppDriver& ann) {
+        act(ann, [](auto& screen) { screen.sideMenu.handleProfileEvent(); });
+        ann.tap("Log Out");
+    });
+}
+
 } // namespace

@@ -449,12 +449,19 @@ TEST_F(Accounts, StartingOnAFullDiskKeepsTheMemberLoggedIn)
 TEST_F(Accounts, OnAFullDiskALogOutStillEndsTheStoredSession)
 {
     addMember("ann");
-    expectNoAccountAtNextStart({.loggedInAs = "ann"}, [](AppDriver& ann) {
+    expectNoAccountAtNextStart({.loggedInAs = "ann"}, [this](AppDriver& ann) {
         const FullDisk full;
         ann.logOut();
         EXPECT_FALSE(ann.state().isLoggedIn());
-        EXPECT_FALSE(ann.sees(notStored));
+        // A keyring that has not answered in this run may hold the session still, for all the app knows.
+        EXPECT_EQ(ann.sees(notStored), !host.keyring.answers);
     });
+}
+
+TEST_F(Accounts, ALogOutThatNeitherTheKeyringNorTheDiskTookIsTold)
+{
+    addMember("ann");
+    expectUntakenLogOutToBeTold({}, [](AppDriver& ann) { ann.logOut(); });
 }
 
 TEST_F(Accounts, AChangeOfAccountThatCannotBeStoredIsToldAndHoldsForTheRun)

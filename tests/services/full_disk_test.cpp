@@ -44,7 +44,7 @@ TEST_F(ServicesOnAFullDisk, EachWriteFailsAndThoseAfterwardsAreKept)
 {
     Store& store = local.store();
     const auto add = [&](const QString& name) {
-        store.transaction([&] { store.addUser({{"username", name}}, std::nullopt); });
+        store.transaction([&] { store.addUser({{"username", name}}); });
     };
 
     add("before");

@@ -1,10 +1,13 @@
 #include "services/http_server.h"
+#include "services/local_services.h"
 #include "services/messaging.h"
+#include "services/secrets.h"
 #include "tests/support/wait_until.h"
 
 #include <gmock/gmock.h>
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -12,6 +15,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <latch>
 #include <optional>
 #include <thread>
@@ -59,6 +63,14 @@ public:
     bool wasRefused() const { return wasHungUpOn; }
 
     void stopSending() { ::shutdown(descriptor, SHUT_WR); }
+
+    /// Closes with a reset, as a client that has gone may.
+    void reset()
+    {
+        const linger abort{.l_onoff = 1, .l_linger = 0};
+        ::setsockopt(descriptor, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        ::close(std::exchange(descriptor, -1));
+    }
 
     /// The status of the next reply once it has come whole, or 0.
     int status()
@@ -313,6 +325,138 @@ TEST_F(ServerUnderLoad, RequestsThatAreCostlyToReadHoldNoOneUp)
         EXPECT_EQ(statuses[index], rude[index % rude.size()].second) << index;
     // All of the rude requests together take well under a second of the event loop, even under a sanitizer.
     EXPECT_THAT(waits, Each(AllOf(Ge(0), Lt(10'000))));
+}
+
+/// The local services, whose hashing threads each wait before a hash until the test lets them go.
+struct LogInBurst : Test {
+    static constexpr int threads = 2;
+
+    LogInBurst()
+    {
+        local.emplace(services::LocalServices::Options{
+            .dataDir = folder.path(),
+            .store = {.passwordRounds = 1, .waitsForDisk = false},
+            .hashing = {.threads = threads, .beforeEach = [this] { beginHash(); }},
+            .intercept = [this](const Exchange& exchange) {
+                exchanges.push_back(exchange);
+                local->serve(exchange);
+            }});
+        local->store().addUser({{"username", "ann@x.test"}}, services::hashPassword("secret", 1));
+        port = static_cast<quint16>(QUrl(local->address()).port());
+    }
+
+    ~LogInBurst() override
+    {
+        letHashesGo();
+        local.reset();
+    }
+
+    void beginHash()
+    {
+        std::unique_lock lock(mutex);
+        ++begun;
+        // Long enough for any test to see what it waits for, and yet a test that never lets go ends.
+        changed.wait_for(lock, 30s, [this] { return !isHeld; });
+    }
+
+    int hashesBegun()
+    {
+        const std::scoped_lock lock(mutex);
+        return begun;
+    }
+
+    void letHashesGo()
+    {
+        {
+            const std::scoped_lock lock(mutex);
+            isHeld = false;
+        }
+        changed.notify_all();
+    }
+
+    QByteArray ask(const QByteArray& method, const QByteArray& target, const QByteArray& body = {})
+    {
+        const QByteArray keys = "X-Parse-Application-Id: " + local->store().kept("APPID").toUtf8() +
+                                "\r\nX-Parse-REST-API-Key: " + local->store().kept("RESTAPIKEY").toUtf8();
+        return method + " /1/" + target + " HTTP/1.1\r\n" + keys +
+               "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    }
+
+    QByteArray logIn(const QByteArray& password)
+    {
+        return ask("GET", "login?username=ann%40x.test&password=" + password);
+    }
+
+    int underWay() { return local->backend().hashesUnderWay(); }
+
+    QTemporaryDir folder;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int begun = 0;
+    bool isHeld = true;
+    std::vector<Exchange> exchanges;
+    std::optional<services::LocalServices> local;
+    quint16 port = 0;
+};
+
+TEST_F(LogInBurst, HashesOffTheEventLoopSoThatOtherRequestsWaitForNone)
+{
+    constexpr int wrongGuesses = 40;
+    // Each is a connection of its own, and each but the first two waits for a hashing thread.
+    std::vector<QByteArray> burst(wrongGuesses, logIn("guess"));
+    burst.push_back(logIn("secret"));
+    burst.push_back(ask("POST", "users", R"({"username":"bob@x.test","password":"other"})"));
+    const std::vector<int> expected = [&] {
+        std::vector<int> statuses(wrongGuesses, 404);
+        statuses.insert(statuses.end(), {200, 201});
+        return statuses;
+    }();
+    std::vector<int> statuses(burst.size());
+    // The listing on the same connection as a log-in follows it.
+    std::vector<int> inOrder(2);
+    std::atomic<int> done = 0;
+    std::vector<std::jthread> clients;
+    for (std::size_t index = 0; index < burst.size(); ++index) {
+        clients.emplace_back([&, index] {
+            Client client(port);
+            client.send(burst[index]);
+            statuses[index] = client.status();
+            ++done;
+        });
+    }
+    const QByteArray twoOnOne = logIn("guess") + ask("GET", "users");
+    clients.emplace_back([&] {
+        Client client(port);
+        client.send(twoOnOne);
+        inOrder = {client.status(), client.status()};
+        ++done;
+    });
+    const int hashes = static_cast<int>(burst.size()) + 1;
+    waitUntil([&] { return underWay() == hashes && hashesBegun() == threads; }, "the burst");
+
+    // One more, whose sender goes while its hash waits, costs no hash.
+    Client gone(port);
+    gone.send(logIn("guess"));
+    waitUntil([&] { return underWay() == hashes + 1; }, "the last log-in");
+    gone.reset();
+    waitUntil([&] { return !exchanges.back().isOpen(); }, "the connection to close");
+
+    std::atomic<int> listing = 0;
+    const QByteArray listUsers = ask("GET", "users?limit=1000");
+    std::jthread other([&] {
+        Client client(port);
+        client.send(listUsers);
+        listing = client.status();
+    });
+    waitUntil([&] { return listing != 0; }, "the listing");
+    EXPECT_EQ(listing, 200);
+    EXPECT_EQ(hashesBegun(), threads);
+
+    letHashesGo();
+    waitUntil([&] { return done == static_cast<int>(clients.size()) && underWay() == 0; }, "the replies");
+    EXPECT_EQ(statuses, expected);
+    EXPECT_EQ(inOrder, (std::vector<int>{404, 200}));
+    EXPECT_EQ(hashesBegun(), hashes);
 }
 
 } // namespace

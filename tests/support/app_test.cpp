@@ -1,5 +1,7 @@
 #include "tests/support/app_test.h"
 
+#include "tests/support/full_disk.h"
+
 #include "core/fields.h"
 
 #include <QJsonDocument>
@@ -64,6 +66,35 @@ void AppTest::expectNoAccountAtNextStart(const Launch& options, const std::funct
         EXPECT_FALSE(again.state().INPUTNICKNAME);
         EXPECT_FALSE(again.state().INPUTTOKEN);
     }
+}
+
+void AppTest::expectUntakenLogOutToBeTold(const Launch& options,
+                                          const std::function<void(AppDriver&)>& logOut)
+{
+    Launch asAnn = options;
+    asAnn.loggedInAs = "ann";
+    auto ann = launch(asAnn);
+    host.keyring.answers = false;
+    {
+        const FullDisk full;
+        logOut(ann);
+    }
+    host.keyring.answers = true;
+    EXPECT_FALSE(ann.state().isLoggedIn());
+    // The keyring may still hold the session, and "appdata" still names its account.
+    EXPECT_TRUE(ann.sees("This device could not store the change of account."));
+}
+
+void AppTest::failToLogIn(AppDriver& copy)
+{
+    copy.openMenu();
+    copy.tap("Log In");
+    if (!copy.sees("Email Address"))
+        copy.tap("Log In");
+    copy.enterAccount(username("ann"), "not the password");
+    copy.tap("Log In");
+    EXPECT_TRUE(copy.sees("Log In Failed"));
+    copy.agree();
 }
 
 void AppTest::answerLogInAhead(const QString& name)

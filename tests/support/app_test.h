@@ -38,6 +38,13 @@ protected:
     /// have it, and expects the next start of the copy to restore no account.
     void expectNoAccountAtNextStart(const Launch& options, const std::function<void(AppDriver&)>& use);
 
+    /// Starts a copy logged in as Ann, with the token in the keyring, which then stops answering while the
+    /// disk is full, and expects the end of the session that `logOut` brings to be told as not stored.
+    void expectUntakenLogOutToBeTold(const Launch& options, const std::function<void(AppDriver&)>& logOut);
+
+    /// Tries to log in as Ann with a wrong password, and says OK to "Log In Failed", which ends the session.
+    static void failToLogIn(AppDriver& copy);
+
     /// Answers the next log-in as a member with a session that the backend makes now, so that the backend
     /// can answer it even once the disk is full.
     void answerLogInAhead(const QString& name);

@@ -1,6 +1,7 @@
 #include "tests/support/test_services.h"
 
 #include "services/local_services.h"
+#include "services/secrets.h"
 #include "tests/support/real_backend.h"
 #include "tests/support/wait_until.h"
 
@@ -90,7 +91,10 @@ void TestServices::settle(const std::vector<platform::HttpClient*>& clients)
     const auto isSettled = [&](const auto* client) {
         return std::ranges::all_of(client->underWay(), isWaitingHere);
     };
-    waitUntil([&] { return std::ranges::all_of(clients, isSettled); }, "the network to settle");
+    // A request whose password is being hashed is still in the services' hands.
+    waitUntil(
+        [&] { return std::ranges::all_of(clients, isSettled) && local->backend().hashesUnderWay() == 0; },
+        "the network to settle");
 }
 
 QJsonObject atItsLimits(QJsonObject table)
@@ -108,7 +112,8 @@ QString TestServices::addUser(const QString& username, const QString& password, 
     if (username.contains('@'))
         fields["email"] = username;
     if (!real)
-        return idOf(local->store().addUser(fields, password));
+        return idOf(local->store().addUser(
+            fields, services::hashPassword(password, local->store().passwordRounds())));
 
     // The real backend takes a profile only in an update.
     const QJsonObject user = real->call(post(
@@ -141,8 +146,12 @@ QJsonObject TestServices::user(const QString& username)
 
 QString TestServices::sessionToken(const QString& username, const QString& password)
 {
-    if (!real)
-        return local->store().addSession(idOf(local->store().authenticate(username, password).value()));
+    if (!real) {
+        const Store::Account account = local->store().account(username).value();
+        if (!services::matchesHash(password, account.passwordHash))
+            throw std::runtime_error("The password of " + username.toStdString() + " is another.");
+        return local->store().addSession(account.id);
+    }
     return real->call({.path = {"login"}, .query = {{"username", username}, {"password", password}}})
         .value("sessionToken")
         .toString();
