@@ -12,9 +12,9 @@ namespace {
 
 constexpr Duration noticeDelay = 5000ms;
 
-/// A listing up to this size decodes in about a millisecond, so it need not wait behind the photos on a
-/// decoding thread. A mailbox of long messages takes far longer, and goes there.
-constexpr qsizetype largestListingDecodedOnTheLoop = 256 * 1024;
+/// A listing up to this size, such as a thousand messages of a few hundred letters, decodes in a few
+/// milliseconds, and need not wait behind the photos on a decoding thread. One of long messages goes there.
+constexpr qsizetype largestListingDecodedOnTheLoop = 1024 * 1024;
 
 QString joined(const QString& earlier, const QString& later)
 {

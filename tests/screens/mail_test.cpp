@@ -282,11 +282,13 @@ struct MailNotices : Mail {
 
     qsizetype listings() const { return services.requests("GET", "/1/classes/" + annId).size(); }
 
-    /// Mail long enough that its listing takes a decoding thread.
-    void addLongMail(int count)
+    /// Unread mail whose listing is long enough to take a decoding thread: a megabyte and more.
+    static constexpr int longMails = 25;
+    void addLongMail()
     {
-        services.addObjects(annId, count, [&](int) {
-            return QJsonObject{{"sender", idOf("bob")}, {"msgTxt", QString(45'000, 'x')}, {"msgRead", false}};
+        const QString bob = idOf("bob");
+        services.addObjects(annId, longMails, [&](int) {
+            return QJsonObject{{"sender", bob}, {"msgTxt", QString(45'000, 'x')}, {"msgRead", false}};
         });
     }
 
@@ -347,7 +349,7 @@ TEST_F(MailNotices, OnlyALargeListingIsDecodedOffTheLoopAndANoticeMeanwhileLists
     EXPECT_EQ(ann.decodingWork(), 0);
 
     services.clearLog();
-    addLongMail(8);
+    addLongMail();
     publishNotice("NEWMSG:" + annId + ':');
     EXPECT_TRUE(ann.sees("2"));
     EXPECT_EQ(ann.decodingWork(), 1);
@@ -356,17 +358,17 @@ TEST_F(MailNotices, OnlyALargeListingIsDecodedOffTheLoopAndANoticeMeanwhileLists
 
     ann.releaseDecodingThreads();
     ann.wait(1s);
-    EXPECT_TRUE(ann.sees("10"));
+    EXPECT_TRUE(ann.sees("27"));
     EXPECT_EQ(listings(), 2);
     EXPECT_EQ(ann.decodingWork(), 0);
 }
 
 TEST_F(MailNotices, AListingThatEndsAfterTheAccountChangedIsDropped)
 {
-    addLongMail(8);
+    addLongMail();
     addMail("ann", "cat", "For Cat");
     auto copy = launchAs("ann");
-    ASSERT_TRUE(copy.sees("8"));
+    ASSERT_TRUE(copy.sees("25"));
 
     // Once while the reply is on its way, and once while it is decoded.
     for (const bool isDecoding : {false, true}) {
