@@ -56,10 +56,12 @@ function isOpenTo(method, className) {
   );
 }
 
-// Without an order PostgreSQL moves a record when it is updated.
-function pageOldestFirst(request, response, next) {
+// Without an order PostgreSQL moves a record when it is updated. The mail is listed from the newest, so that the
+// newest message is never the one past the end of a page; anything else is listed from the oldest.
+function page(request, response, next) {
   const limit = /^\d{1,9}$/.test(request.query.limit) ? Number(request.query.limit) : defaultPageSize;
-  request.url = `${request.path}?order=createdAt&limit=${Math.min(limit, maxPageSize)}`;
+  const order = request.query.order === '-createdAt' ? '-createdAt' : 'createdAt';
+  request.url = `${request.path}?order=${order}&limit=${Math.min(limit, maxPageSize)}`;
   next();
 }
 
@@ -90,7 +92,7 @@ export function gate({ appId, restKey }) {
   router.post('/files/photo.jpg', only(tables.nothing), pass);
   router.post('/users', json, only(tables.signUp), giveMemberId, pass);
   router.get('/login', json, only(tables.logIn), pass);
-  router.get(['/users', '/classes/:className'], json, only(tables.listing), pageOldestFirst, pass);
+  router.get(['/users', '/classes/:className'], json, only(tables.listing), page, pass);
   router.get(['/users/:id', '/classes/:className/:id'], json, only(tables.nothing), pass);
   router.put('/users/:id', json, only(tables.profile), pass);
   router.post('/requestPasswordReset', json, only(tables.passwordReset), pass);

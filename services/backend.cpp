@@ -94,6 +94,12 @@ int pageSize(const Request& request)
     return isNumber ? static_cast<int>(std::min<uint>(limit, maxPageSize)) : defaultPageSize;
 }
 
+/// Only the newest first can be asked for, and any other order is that of making, as in deploy/gate.js.
+bool isNewestFirst(const Request& request)
+{
+    return request.query.value("order") == "-createdAt";
+}
+
 QJsonObject found(const std::optional<QJsonObject>& record)
 {
     if (!record)
@@ -294,7 +300,8 @@ Backend::Outcome Backend::logIn(const Call& call)
 Backend::Outcome Backend::listUsers(const Call& call)
 {
     QJsonArray results;
-    for (const QJsonObject& user : store.list(Store::userClass, pageSize(call.request)))
+    for (const QJsonObject& user :
+         store.list(Store::userClass, pageSize(call.request), isNewestFirst(call.request)))
         results << userAsSeenBy(call.userId, user);
     return jsonReply(200, QJsonObject{{"results", results}});
 }
@@ -332,7 +339,8 @@ Backend::Outcome Backend::createObject(const Call& call)
 Backend::Outcome Backend::listObjects(const Call& call)
 {
     QJsonArray results;
-    std::ranges::copy(store.list(call.names[0], pageSize(call.request)), std::back_inserter(results));
+    std::ranges::copy(store.list(call.names[0], pageSize(call.request), isNewestFirst(call.request)),
+                      std::back_inserter(results));
     return jsonReply(200, QJsonObject{{"results", results}});
 }
 

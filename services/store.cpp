@@ -90,11 +90,14 @@ std::optional<QJsonObject> Store::find(const QString& className, const QString& 
     return json.isValid() ? std::optional(decode(json)) : std::nullopt;
 }
 
-QList<QJsonObject> Store::list(const QString& className, int limit)
+QList<QJsonObject> Store::list(const QString& className, int limit, bool isNewestFirst)
 {
+    // Positions follow the times of making, and tell apart records made in the same millisecond.
+    const char* query = isNewestFirst
+                            ? "SELECT json FROM records WHERE class = ? ORDER BY position DESC LIMIT ?"
+                            : "SELECT json FROM records WHERE class = ? ORDER BY position LIMIT ?";
     QList<QJsonObject> records;
-    for (const QVariantList& row : database.run(
-             "SELECT json FROM records WHERE class = ? ORDER BY position LIMIT ?", {className, limit}))
+    for (const QVariantList& row : database.run(query, {className, limit}))
         records << decode(row[0]);
     return records;
 }

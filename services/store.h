@@ -42,8 +42,8 @@ public:
     /// A record by its id.
     std::optional<QJsonObject> find(const QString& className, const QString& objectId);
 
-    /// The records of a class, oldest first: all of them, or only so many.
-    QList<QJsonObject> list(const QString& className, int limit = -1);
+    /// The records of a class, oldest or newest first: all of them, or only so many.
+    QList<QJsonObject> list(const QString& className, int limit = -1, bool isNewestFirst = false);
 
     /// A user's id, and the hash of its password, which is empty when nobody can log in as it.
     struct Account {

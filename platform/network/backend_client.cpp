@@ -16,6 +16,12 @@ bool refusesSession(const HttpReply& reply)
     return reply.status >= 400 && reply.json().value_or(QJsonObject()).value("code") == invalidSessionCode;
 }
 
+BackendEvent eventOf(const HttpReply& reply)
+{
+    const bool isAccepted = reply.status >= 200 && reply.status < 400;
+    return {.status = reply.status, .response = isAccepted ? reply.json() : std::nullopt};
+}
+
 void BackendClient::send(const Lifetime& owner, BackendRequest request,
                          std::function<void(const HttpReply&)> onReply)
 {
@@ -64,6 +70,15 @@ void BackendClient::getObjects(const Lifetime& owner, const QString& className, 
          std::move(onDone));
 }
 
+void BackendClient::listObjects(const Lifetime& owner, const QString& className, int limit, Order order,
+                                std::function<void(const HttpReply&)> onReply)
+{
+    Query query{{"limit", QString::number(limit)}};
+    if (order == Order::NewestFirst)
+        query.append(std::pair<QString, QString>("order", "-createdAt"));
+    fetch(owner, {.path = {"classes", className}, .query = query, .isListing = true}, std::move(onReply));
+}
+
 void BackendClient::getUsers(const Lifetime& owner, int limit, Completion onDone)
 {
     call(owner, {.path = {"users"}, .query = {{"limit", QString::number(limit)}}, .isListing = true},
@@ -108,25 +123,30 @@ QString BackendClient::timestamp() const
 
 void BackendClient::call(const Lifetime& owner, BackendRequest request, Completion onDone)
 {
-    request.contentType = "application/json";
-    request.sessionToken = sessionToken;
-    attempt(std::move(request), owner.guard([onDone = std::move(onDone)](const BackendEvent& event) {
+    fetch(owner, std::move(request), [onDone = std::move(onDone)](const HttpReply& reply) {
         if (onDone)
-            onDone(event);
-    }));
+            onDone(eventOf(reply));
+    });
 }
 
-void BackendClient::attempt(BackendRequest request, Completion onDone)
+void BackendClient::fetch(const Lifetime& owner, BackendRequest request,
+                          std::function<void(const HttpReply&)> onReply)
 {
-    send(lifetime, request, [this, request, onDone = std::move(onDone)](const HttpReply& reply) mutable {
+    request.contentType = "application/json";
+    request.sessionToken = sessionToken;
+    attempt(std::move(request), owner.guard(std::move(onReply)));
+}
+
+void BackendClient::attempt(BackendRequest request, std::function<void(const HttpReply&)> onReply)
+{
+    send(lifetime, request, [this, request, onReply = std::move(onReply)](const HttpReply& reply) mutable {
         if (request.sessionToken && refusesSession(reply)) {
             if (sessionToken == request.sessionToken)
                 sessionToken.reset();
             request.sessionToken.reset();
-            return attempt(std::move(request), std::move(onDone));
+            return attempt(std::move(request), std::move(onReply));
         }
-        const bool isAccepted = reply.status >= 200 && reply.status < 400;
-        onDone({.status = reply.status, .response = isAccepted ? reply.json() : std::nullopt});
+        onReply(reply);
     });
 }
 

@@ -36,6 +36,12 @@ struct BackendEvent {
 /// Whether a request was refused because the backend no longer knows its session token.
 bool refusesSession(const HttpReply& reply);
 
+/// What a reply says, decoded. It touches nothing but the reply, so it may run on any thread.
+BackendEvent eventOf(const HttpReply& reply);
+
+/// Which objects of a class a listing takes, by when they were made.
+enum class Order { OldestFirst, NewestFirst };
+
 /// The backend's REST interface. Each call completes as a request of HttpClient does. After a log-in the
 /// client's own calls carry its session token, until the backend no longer knows that token: the call that
 /// finds this out is made again without.
@@ -65,6 +71,11 @@ public:
     /// Lists the first objects of a class under `results`.
     void getObjects(const Lifetime& owner, const QString& className, int limit, Completion onDone);
 
+    /// Lists at most `limit` objects of a class, from the oldest or the newest on, and hands over the reply
+    /// undecoded, so that the caller can decode a large one off the event loop with eventOf().
+    void listObjects(const Lifetime& owner, const QString& className, int limit, Order order,
+                     std::function<void(const HttpReply&)> onReply);
+
     /// Lists the first users under `results`.
     void getUsers(const Lifetime& owner, int limit, Completion onDone);
 
@@ -86,7 +97,8 @@ public:
 
 private:
     void call(const Lifetime& owner, BackendRequest request, Completion onDone);
-    void attempt(BackendRequest request, Completion onDone);
+    void fetch(const Lifetime& owner, BackendRequest request, std::function<void(const HttpReply&)> onReply);
+    void attempt(BackendRequest request, std::function<void(const HttpReply&)> onReply);
 
     HttpClient& http;
     EventLoop& loop;

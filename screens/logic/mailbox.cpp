@@ -12,6 +12,10 @@ namespace {
 
 constexpr Duration noticeDelay = 5000ms;
 
+/// A listing up to this size, such as a thousand messages of a few hundred letters, decodes in a few
+/// milliseconds, and need not wait behind the photos on a decoding thread. One of long messages goes there.
+constexpr qsizetype largestListingDecodedOnTheLoop = 1024 * 1024;
+
 QString joined(const QString& earlier, const QString& later)
 {
     return earlier.isEmpty() || later.isEmpty() ? earlier + later : earlier + '\n' + later;
@@ -34,7 +38,7 @@ Value MailMessage::shownText() const
 }
 
 Mailbox::Mailbox(App& app, Channels& channels, Callback onChange)
-    : app(app), channels(channels), onChange(std::move(onChange))
+    : app(app), channels(channels), onChange(std::move(onChange)), decoding(app.device.stage.images())
 {}
 
 int Mailbox::unreadCount() const
@@ -46,23 +50,54 @@ void Mailbox::queryMailBox()
 {
     if (!app.state.isLoggedIn())
         return;
+    // Whoever can publish a notice can publish a thousand, and each would list the whole mailbox.
+    if (listingFor.isAlive()) {
+        isListingAgain = true;
+        return;
+    }
 
-    const auto onListed = [this, number = ++lastAsked](const BackendEvent& event) {
-        const QJsonValue results = event.response.value_or(QJsonObject()).value("results");
-        if (results.isArray() && number > lastTaken)
-            takeListing(number, results.toArray());
+    listingFor = app.account.watch();
+    isListingAgain = false;
+    const auto onReply = [this, number = ++lastAsked](const HttpReply& reply) {
+        if (reply.body.size() <= largestListingDecodedOnTheLoop)
+            return onListed(number, listedMail(reply));
+        decoding.run<Listed>(
+            app.account, [reply] { return listedMail(reply); },
+            [this, number](Listed mail) { onListed(number, std::move(mail)); });
     };
-    app.parse.getObjects(app.account, *app.state.INPUTOBJECTID, listingLimit, lifetime.guard(onListed));
+    app.parse.listObjects(app.account, *app.state.INPUTOBJECTID, listingLimit, Order::NewestFirst,
+                          lifetime.guard(onReply));
 }
 
-void Mailbox::takeListing(int number, const QJsonArray& entries)
+Mailbox::Listed Mailbox::listedMail(const HttpReply& reply)
 {
-    lastTaken = number;
-    messages.clear();
-    for (const QJsonValue entry : entries) {
-        if (entry.isObject())
-            messages << MailMessage::fromJson(entry.toObject());
+    const QJsonValue results = eventOf(reply).response.value_or(QJsonObject()).value("results");
+    if (!results.isArray())
+        return std::nullopt;
+
+    // The newest are asked for, and shown in the order in which they came.
+    const QJsonArray entries = results.toArray();
+    QList<MailMessage> mail;
+    mail.reserve(entries.size());
+    for (qsizetype at = entries.size() - 1; at >= 0; --at) {
+        if (const QJsonValue entry = entries[at]; entry.isObject())
+            mail << MailMessage::fromJson(entry.toObject());
     }
+    return mail;
+}
+
+void Mailbox::onListed(int number, Listed mail)
+{
+    listingFor = {};
+    if (mail)
+        takeListing(number, std::move(*mail));
+    if (isListingAgain)
+        queryMailBox();
+}
+
+void Mailbox::takeListing(int number, QList<MailMessage> mail)
+{
+    messages = std::move(mail);
     readMarks.removeIf([number](const auto& mark) { return mark.value() < number; });
     applyReadMarks();
 }

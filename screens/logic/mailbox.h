@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/image_cache.h"
 #include "screens/logic/channels.h"
 
 #include <QMap>
@@ -29,7 +30,9 @@ public:
     const QList<MailMessage>& mailMessages() const { return messages; }
     int unreadCount() const;
 
-    /// Lists the own mail. A failure changes nothing, and neither does a listing that a later one overtook.
+    /// Lists the newest of the own mail, shown oldest first. One listing is under way at a time: asking while
+    /// it is lists once more after it, however often that is asked. A failure changes nothing, and a
+    /// listing that answers for an account that has ended is dropped.
     void queryMailBox();
 
     /// Marks a message read, if it is unread. It counts as read here whatever the backend answers.
@@ -52,7 +55,13 @@ public:
     void clear();
 
 private:
-    void takeListing(int number, const QJsonArray& entries);
+    using Listed = std::optional<QList<MailMessage>>;
+
+    /// The mail of a listing's reply, oldest first, or nothing when it failed.
+    static Listed listedMail(const platform::HttpReply& reply);
+
+    void onListed(int number, Listed mail);
+    void takeListing(int number, QList<MailMessage> mail);
     void applyReadMarks();
 
     core::App& app;
@@ -61,12 +70,17 @@ private:
     QList<MailMessage> messages;
     /// Listings are numbered as they are asked for.
     int lastAsked = 0;
-    int lastTaken = 0;
+    /// The account of the listing under way; it reads as ended when none is.
+    platform::Lifetime::Watch listingFor;
+    /// Something asked for the mail after the listing under way was sent.
+    bool isListingAgain = false;
     /// For each message that was marked read, the last listing that may not know it yet.
     QMap<QString, int> readMarks;
     QMap<QString, QString> unsent;
     QMap<QString, QString> drafts;
     platform::Lifetime lifetime;
+    /// Ends before what its completions touch.
+    platform::BackgroundWork decoding;
 };
 
 } // namespace screens

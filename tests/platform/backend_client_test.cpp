@@ -36,7 +36,7 @@ struct AnyBackendClient : NetworkTest {
 
 using LocalBackendClient = AnyBackendClient;
 
-TEST_F(AnyBackendClient, ObjectsAreCreatedUpdatedAndListedOldestFirst)
+TEST_F(AnyBackendClient, ObjectsAreCreatedUpdatedAndListedFromEitherEnd)
 {
     const QJsonObject message{{"msgTxt", "hi \"you\" 🏋"}, {"msgRead", false}};
     const BackendEvent created = call(&BackendClient::createObject, annId, message);
@@ -53,6 +53,13 @@ TEST_F(AnyBackendClient, ObjectsAreCreatedUpdatedAndListedOldestFirst)
     ASSERT_EQ(listed.size(), 2);
     EXPECT_EQ(listed[0], read);
     EXPECT_EQ(listed[1]["objectId"], later[0]);
+
+    const HttpReply newest = resultOf<HttpReply>(
+        [&](auto& owner, auto done) { backend.listObjects(owner, annId, 2, Order::NewestFirst, done); });
+    const QJsonArray newestFirst = eventOf(newest).response.value().value("results").toArray();
+    ASSERT_EQ(newestFirst.size(), 2);
+    EXPECT_EQ(newestFirst[0]["objectId"], later[1]);
+    EXPECT_EQ(newestFirst[1]["objectId"], later[0]);
 }
 
 TEST_F(AnyBackendClient, ALogInIsRememberedUntilItIsForgotten)

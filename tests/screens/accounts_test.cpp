@@ -260,10 +260,10 @@ TEST_F(Accounts, ALateReplyToThePreviousAccountChangesNothing)
     addMember("ann");
     addMember("bob");
     addMail("bob", "ann", "For Ann alone");
-    for (int listings = 0; listings < 2; ++listings)
-        services.next("GET", "/1/classes/").stallReply();
+    services.next("GET", "/1/classes/").stallReply();
     services.next("POST", "/1/files/").stallReply();
     auto copy = launchAs("ann");
+    // It waits for the listing under way, which it would follow.
     publishNotice("NEWMSG:" + idOf("ann") + ':');
     copy.openEditor();
     copy.tap("Profile Picture");
@@ -272,10 +272,11 @@ TEST_F(Accounts, ALateReplyToThePreviousAccountChangesNothing)
     copy.tap("CLOSE");
     copy.logOut();
 
-    ASSERT_EQ(services.stalledCount(), 3);
+    ASSERT_EQ(services.stalledCount(), 2);
     services.release();
     copy.wait(1s);
     EXPECT_FALSE(copy.sees("1"));
+    EXPECT_THAT(services.requests("GET", "/1/classes/" + idOf("ann")), SizeIs(1));
 
     copy.logIn("bob");
     services.releaseAll();

@@ -274,6 +274,144 @@ TEST_F(Mail, AnOlderListingNeitherReplacesANewerOneNorMakesMailUnread)
     EXPECT_TRUE(ann.sees("2"));
 }
 
+struct MailNotices : Mail {
+    void noticeNewMail()
+    {
+        services.publish("my_channel", QJsonObject{{"msgtext", "NEWMSG:" + annId + ':'}});
+    }
+
+    qsizetype listings() const { return services.requests("GET", "/1/classes/" + annId).size(); }
+
+    /// Unread mail whose listing is long enough to take a decoding thread: a megabyte and more.
+    static constexpr int longMails = 25;
+    void addLongMail()
+    {
+        const QString bob = idOf("bob");
+        services.addObjects(annId, longMails, [&](int) {
+            return QJsonObject{{"sender", bob}, {"msgTxt", QString(45'000, 'x')}, {"msgRead", false}};
+        });
+    }
+
+    QString annId = idOf("ann");
+};
+
+TEST_F(MailNotices, ABurstWhileAListingIsUnderWayListsOnceMoreAndALaterNoticeAgain)
+{
+    auto ann = launchAs("ann");
+    services.clearLog();
+    services.next("GET", "/1/classes/" + annId).stallReply();
+    addMail("bob", "ann", "First");
+    for (int notice = 0; notice < 50; ++notice)
+        noticeNewMail();
+    ann.wait(1s);
+    addMail("cat", "ann", "Second");
+    EXPECT_EQ(listings(), 1);
+
+    services.release();
+    ann.wait(1s);
+    EXPECT_EQ(listings(), 2);
+    EXPECT_TRUE(ann.sees("2"));
+
+    noticeNewMail();
+    ann.wait(1s);
+    EXPECT_EQ(listings(), 3);
+}
+
+TEST_F(MailNotices, AListingThatFailsOrNeverAnswersLeavesTheNextNoticeToListAgain)
+{
+    auto ann = launchAs("ann");
+    services.clearLog();
+    addMail("bob", "ann", "First");
+    services.next("GET", "/1/classes/" + annId).fail(500);
+    publishNotice("NEWMSG:" + annId + ':');
+    EXPECT_FALSE(ann.sees("1"));
+    publishNotice("NEWMSG:" + annId + ':');
+    EXPECT_TRUE(ann.sees("1"));
+
+    addMail("cat", "ann", "Second");
+    services.next("GET", "/1/classes/" + annId).stall();
+    publishNotice("NEWMSG:" + annId + ':');
+    publishNotice("NEWMSG:" + annId + ':');
+    EXPECT_EQ(listings(), 3);
+    ann.wait(platform::httpTimeout);
+    EXPECT_EQ(listings(), 4);
+    EXPECT_TRUE(ann.sees("2"));
+}
+
+TEST_F(MailNotices, OnlyALargeListingIsDecodedOffTheLoopAndANoticeMeanwhileListsOnceMore)
+{
+    addMail("bob", "ann", "First");
+    auto ann = launchAs("ann");
+    ann.holdDecodingThreads();
+    addMail("cat", "ann", "Second");
+    publishNotice("NEWMSG:" + annId + ':');
+    EXPECT_TRUE(ann.sees("2"));
+    EXPECT_EQ(ann.decodingWork(), 0);
+
+    services.clearLog();
+    addLongMail();
+    publishNotice("NEWMSG:" + annId + ':');
+    EXPECT_TRUE(ann.sees("2"));
+    EXPECT_EQ(ann.decodingWork(), 1);
+    publishNotice("NEWMSG:" + annId + ':');
+    EXPECT_EQ(listings(), 1);
+
+    ann.releaseDecodingThreads();
+    ann.wait(1s);
+    EXPECT_TRUE(ann.sees("27"));
+    EXPECT_EQ(listings(), 2);
+    EXPECT_EQ(ann.decodingWork(), 0);
+}
+
+TEST_F(MailNotices, AListingThatEndsAfterTheAccountChangedIsDropped)
+{
+    addLongMail();
+    addMail("ann", "cat", "For Cat");
+    auto copy = launchAs("ann");
+    ASSERT_TRUE(copy.sees("25"));
+
+    // Once while the reply is on its way, and once while it is decoded.
+    for (const bool isDecoding : {false, true}) {
+        SCOPED_TRACE(isDecoding ? "decoding" : "on its way");
+        addMail("cat", "ann", "Later");
+        if (isDecoding)
+            copy.holdDecodingThreads();
+        else
+            services.next("GET", "/1/classes/" + annId).stallReply();
+        publishNotice("NEWMSG:" + annId + ':');
+        copy.logOut();
+        copy.logIn("cat");
+        services.releaseAll();
+        copy.releaseDecodingThreads();
+
+        EXPECT_TRUE(copy.sees("1"));
+        copy.tap("images/Home_Inbox.png");
+        EXPECT_TRUE(copy.sees("For Cat"));
+        copy.tap("CLOSE");
+        copy.logOut();
+        copy.logIn("ann");
+    }
+}
+
+using AnyBackendMail = Mail;
+
+TEST_F(AnyBackendMail, TheNewestThousandAreListedAndShownOldestFirst)
+{
+    // Without a read mark, the old ones count as neither read nor unread.
+    const QString bob = idOf("bob");
+    services.addObjects(idOf("ann"), core::listingLimit, [&](int index) {
+        return QJsonObject{{"sender", bob}, {"msgTxt", QString("Old %1").arg(index)}};
+    });
+    addMail("cat", "ann", "New");
+    auto ann = launchAs("ann");
+    EXPECT_TRUE(ann.sees("1"));
+
+    ann.tap("images/Home_Inbox.png");
+    EXPECT_FALSE(ann.sees("Old 0"));
+    ASSERT_TRUE(ann.sees("Old 1") && ann.sees("Old 2"));
+    EXPECT_LT(ann.boundsOf("Old 1").top(), ann.boundsOf("Old 2").top());
+}
+
 TEST_F(Mail, TheNoticeWaitsForASlowStore)
 {
     auto ann = launchAs("ann");

@@ -116,6 +116,27 @@ TEST_F(AnyBackendRules, APageHoldsAHundredUnlessTheQuerySaysOtherwise)
     EXPECT_EQ(ask("GET", "classes/NotThereYet").body, R"({"results":[]})");
 }
 
+TEST_F(AnyBackendRules, APageIsOfTheNewestOnlyWhenTheQueryAsksForThem)
+{
+    const QString first = mail.mid(mail.lastIndexOf('/') + 1);
+    const QStringList later = services.addObjects("Mail", 2, [](int) { return QJsonObject(); });
+    const std::pair<QByteArray, QStringList> cases[] = {
+        {"limit=2", {first, later[0]}},
+        {"limit=2&order=-createdAt", {later[1], later[0]}},
+        {"order=-createdAt", {later[1], later[0], first}},
+        {"order=createdAt&limit=2", {first, later[0]}},
+        {"order=msgTxt&limit=2", {first, later[0]}},
+        {"order=-objectId&limit=2", {first, later[0]}},
+    };
+    for (const auto& [query, ids] : cases) {
+        QStringList listed;
+        for (const QJsonValue entry : list("classes/Mail?" + query))
+            listed << entry["objectId"].toString();
+        EXPECT_EQ(listed, ids) << query.toStdString();
+    }
+    EXPECT_EQ(ask("GET", "classes/Mail?order=-createdAt,x").status, 403);
+}
+
 TEST_F(AnyBackendRules, EachUploadGetsAnAddressThatNeedsNoKeys)
 {
     const QByteArray photo("\xff\xd8\0binary\r\n", 11);
