@@ -1,5 +1,6 @@
 #include "core/photo.h"
 
+#include "platform/display/image_file.h"
 #include "platform/storage/files.h"
 
 #include <QFile>

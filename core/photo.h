@@ -2,7 +2,7 @@
 
 #include "core/shared_state.h"
 #include "platform/device.h"
-#include "platform/display/image_cache.h"
+#include "platform/loop/background_work.h"
 #include "platform/network/http_client.h"
 
 #include <QSet>
@@ -64,7 +64,7 @@ private:
     platform::Lifetime waiting;
     platform::Lifetime lifetime;
     /// Ends first, so that no crop outlives the cache.
-    platform::BackgroundWork crops{device.stage.images()};
+    platform::BackgroundWork crops{device.pool};
 };
 
 } // namespace core

@@ -43,7 +43,7 @@ Stores::Stores(platform::Device& device, SharedState& state)
       appdata(device.openStore("appdata")),
       console(device.console),
       directoryPath(device.storePath("origdata")),
-      directorySaves(device.stage.images())
+      directorySaves(device.pool)
 {}
 
 void Stores::restore()

@@ -263,7 +263,7 @@ TEST_F(PhotoCache, OnlyAFewCropsAreMadeAtOnceAndTheCallsThatComeMeanwhileWait)
 
     // As many as there are threads, which are fewer.
     copy.wait(2500ms);
-    EXPECT_EQ(copy.decodingWork(), copy.stage().images().threadCount());
+    EXPECT_EQ(copy.decodingWork(), copy.device().pool.threadCount());
 
     copy.releaseDecodingThreads();
     EXPECT_THAT(QDir(copy.device().directories.caches).entryList({"*cropped.jpg"}), SizeIs(12));
