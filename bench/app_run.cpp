@@ -80,6 +80,7 @@ void AppRun::start(const Stopwatch& sinceLaunch)
     });
     figures_.startMs = sinceLaunch.milliseconds();
     figures_.longestStallMs = application.longestEventMs();
+    figures_.peakMb = peakResidentMb();
 
     // A main screen that came before its photos would be no start to compare with making them.
     for (const core::UserRecord& member : std::as_const(app.state.APPUSERDATA.results)) {

@@ -60,6 +60,9 @@ private:
     std::vector<std::pair<platform::Lifetime::Watch, platform::Callback>> cropWaiters;
     /// A call found nothing left to crop but what was under way.
     bool isCompletionDue = false;
+    /// The cache's files are being looked at; a later look ends an earlier one.
+    bool isInspecting = false;
+    platform::Lifetime inspection;
     int pendingDownloads = 0;
     platform::Lifetime waiting;
     platform::Lifetime lifetime;
