@@ -70,7 +70,7 @@ void AppRun::start(const Stopwatch& sinceLaunch)
         if (!listedAt && !app.state.APPUSERDATA.results.isEmpty())
             listedAt = clock.now();
         // Crops may still be under way on other threads once the downloads have ended.
-        const bool isCropping = device.stage.images().workUnderWay() > 0;
+        const bool isCropping = device.pool.workUnderWay() > 0;
         isWaiting = (app.state.downloadcomplete && !isCropping) ||
                     (listedAt && clock.now() < *listedAt + downloadDelay);
 
@@ -80,6 +80,7 @@ void AppRun::start(const Stopwatch& sinceLaunch)
     });
     figures_.startMs = sinceLaunch.milliseconds();
     figures_.longestStallMs = application.longestEventMs();
+    figures_.peakMb = peakResidentMb();
 
     // A main screen that came before its photos would be no start to compare with making them.
     for (const core::UserRecord& member : std::as_const(app.state.APPUSERDATA.results)) {

@@ -1,7 +1,9 @@
 #include "bench/benchmark.h"
 
 #include "bench/app_process.h"
+#include "bench/hostile_text.h"
 #include "bench/references.h"
+#include "core/fields.h"
 #include "core/photo.h"
 #include "core/user.h"
 #include "platform/display/image_file.h"
@@ -67,6 +69,25 @@ void addCostlyMembers(services::LocalServices& local)
     });
 }
 
+/// Every text at its limit in the backends' table, counted as they count it, but for the photo's address.
+void addFullRecords(services::LocalServices& local)
+{
+    const QString photo = local.backend().addPhoto(services::portraitJpeg(0, photoSize));
+    const QJsonObject limits = core::fieldTable("profile");
+    local.store().transaction([&] {
+        for (int seed = 0; seed < memberCount; ++seed) {
+            QJsonObject profile;
+            for (auto field = limits.begin(); field != limits.end(); ++field)
+                profile[field.key()] = atTheLimit("x", "profile", field.key());
+            const QString address = QString("%1@example.test").arg(seed);
+            profile["username"] =
+                QString(core::fieldTable("signUp")["username"].toInt() - address.size(), 'x') + address;
+            profile["photo1"] = photo;
+            local.store().addUser(profile, std::nullopt);
+        }
+    });
+}
+
 /// Until they are accepted, the terms cover the grid.
 void acceptTerms(const Directories& directories)
 {
@@ -74,6 +95,16 @@ void acceptTerms(const Directories& directories)
     KeyValueStore appdata(directories.stores + "/appdata.json", console);
     appdata.storeFlag("REGISTERED", true);
     appdata.save();
+}
+
+/// Starts the app on a device of a name, whose folder is kept from one start to the next.
+AppFigures startIn(const QTemporaryDir& folder, services::LocalServices& local, const QString& device)
+{
+    const Directories directories = Directories::inFolder(folder.filePath(device));
+    const QString settingsFile = folder.filePath("settings.ini");
+    local.writeSettings(settingsFile);
+    acceptTerms(directories);
+    return launchApp({device, directories.data, settingsFile});
 }
 
 QList<Cell> cellsOf(Store& store, const Directories& directories)
@@ -97,11 +128,17 @@ CostlyStart::CostlyStart() : local({.dataDir = folder.path()})
 
 AppFigures CostlyStart::measure(const QString& device)
 {
-    const Directories directories = Directories::inFolder(folder.filePath(device));
-    const QString settingsFile = folder.filePath("settings.ini");
-    local.writeSettings(settingsFile);
-    acceptTerms(directories);
-    return launchApp({device, directories.data, settingsFile});
+    return startIn(folder, local, device);
+}
+
+FullRecordsStart::FullRecordsStart() : local({.dataDir = folder.path()})
+{
+    addFullRecords(local);
+}
+
+AppFigures FullRecordsStart::measure(const QString& device)
+{
+    return startIn(folder, local, device);
 }
 
 Benchmark::Benchmark() : local({.dataDir = folder.path()})
@@ -124,6 +161,12 @@ DeviceFigures Benchmark::measure(const QString& device)
             .costlyLaunch = costlyStart.measure(device),
             .bareCropsMs = timeBareCrops(facts, cells, directories.temporary),
             .bareFrames = timeBareScroll(facts, cells)};
+}
+
+AppFigures Benchmark::measureWarmStart(const QString& device)
+{
+    startIn(folder, local, device);
+    return startIn(folder, local, device);
 }
 
 } // namespace bench

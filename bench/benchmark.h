@@ -20,6 +20,19 @@ private:
     services::LocalServices local;
 };
 
+/// A start among 1000 members whose every field is at the backends' limits, and who share one photo, on local
+/// services of its own.
+class FullRecordsStart {
+public:
+    FullRecordsStart();
+
+    AppFigures measure(const QString& device);
+
+private:
+    QTemporaryDir folder;
+    services::LocalServices local;
+};
+
 /// The local services with a full directory of members, in a temporary folder.
 class Benchmark {
 public:
@@ -28,6 +41,9 @@ public:
     /// Launches the app with an empty cache and with a full one, and runs the references on the same files.
     /// One thing runs at a time.
     DeviceFigures measure(const QString& device);
+
+    /// Fills the cache by a first start, and measures a second.
+    AppFigures measureWarmStart(const QString& device);
 
 private:
     QTemporaryDir folder;

@@ -39,6 +39,7 @@ struct DeviceFigures {
     AppFigures firstLaunch;
     AppFigures warmLaunch;
     AppFigures costlyLaunch;
+    AppFigures fullRecordsLaunch;
     double bareCropsMs = 0;
     Times bareFrames;
 };

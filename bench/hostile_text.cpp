@@ -36,18 +36,6 @@ const QList<std::pair<QString, QString>> kinds{{"letters", "Lorem ipsum dolor si
                                                {"combining marks", "a\u0301\u0302\u0303"},
                                                {"control characters", "\u0001\u200B"}};
 
-/// The longest repetition of a unit that the backends accept in a field, counted as they count it.
-QString atTheLimit(const QString& unit, const QString& table, const QString& field)
-{
-    qsizetype fits = 0;
-    qsizetype tooMany = core::fieldTable(table)[field].toInt() + 1;
-    while (tooMany - fits > 1) {
-        const qsizetype count = (fits + tooMany) / 2;
-        (core::fitsField(table, field, unit.repeated(count)) ? fits : tooMany) = count;
-    }
-    return unit.repeated(fits);
-}
-
 /// One device in a window, with nothing on its stage but what is measured.
 class TextRun {
 public:
@@ -230,6 +218,17 @@ QString hostileTextReport(const QList<HostileTextFigures>& devices, bool asJson)
         QString("hostile_text_ms").leftJustified(36) + QString("%1").arg(worst, 10, 'f', 0) +
         QString("%1%2\n").arg(hostileTextTargetMs, 10).arg(worst > hostileTextTargetMs ? "  missed" : "");
     return table;
+}
+
+QString atTheLimit(const QString& unit, const QString& table, const QString& field)
+{
+    qsizetype fits = 0;
+    qsizetype tooMany = core::fieldTable(table)[field].toInt() + 1;
+    while (tooMany - fits > 1) {
+        const qsizetype count = (fits + tooMany) / 2;
+        (core::fitsField(table, field, unit.repeated(count)) ? fits : tooMany) = count;
+    }
+    return unit.repeated(fits);
 }
 
 } // namespace bench

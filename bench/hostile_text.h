@@ -27,4 +27,7 @@ HostileTextFigures measureHostileText(const QString& device);
 /// A table of the figures, and the key of the target with the worst of them.
 QString hostileTextReport(const QList<HostileTextFigures>& devices, bool asJson);
 
+/// The longest repetition of a unit that the backends accept in a field, counted as they count it.
+QString atTheLimit(const QString& unit, const QString& table, const QString& field);
+
 } // namespace bench

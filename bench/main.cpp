@@ -18,19 +18,39 @@ void runBenchmark()
     parser.addOption({"hostile-text", "Measures only the costliest texts, which takes about a minute."});
     parser.addOption(
         {"costly-start", "Measures only the first start beside the costliest photo, in about ten seconds."});
+    parser.addOption(
+        {"warm-start", "Measures only the longest step of a start with a full cache, in about a minute."});
+    parser.addOption(
+        {"full-records",
+         "Measures only a start among 1000 members whose fields are all at the backends' limits."});
     parser.process(QCoreApplication::arguments());
 
-    if (parser.isSet("costly-start")) {
-        bench::CostlyStart start;
+    const bool asJson = parser.isSet("json");
+    const auto measureOnly = [&](const QList<bench::Figure>& figures, const auto& measure) {
         QList<bench::DeviceFigures> devices;
         for (const QString device : {"iphone", "ipad"})
-            devices << bench::DeviceFigures{.device = device, .costlyLaunch = start.measure(device)};
-        std::cout << bench::costlyStartReport(devices, parser.isSet("json")).toStdString();
-        if (std::ranges::any_of(devices, [](const bench::DeviceFigures& device) {
-                return device.costlyLaunch.longestStallMs > bench::startLongestStepTargetMs;
-            }))
-            throw std::runtime_error("missed start_longest_step_ms");
-        return;
+            devices << measure(device);
+        std::cout << bench::partialReport(devices, figures, asJson).toStdString();
+        if (const QStringList missed = bench::missedFigures(devices, figures); !missed.isEmpty())
+            throw std::runtime_error("missed " + missed.join(", ").toStdString());
+    };
+    if (parser.isSet("costly-start")) {
+        bench::CostlyStart start;
+        return measureOnly(bench::costlyStartFigures, [&](const QString& device) {
+            return bench::DeviceFigures{.device = device, .costlyLaunch = start.measure(device)};
+        });
+    }
+    if (parser.isSet("warm-start")) {
+        bench::Benchmark benchmark;
+        return measureOnly(bench::warmStartFigures, [&](const QString& device) {
+            return bench::DeviceFigures{.device = device, .warmLaunch = benchmark.measureWarmStart(device)};
+        });
+    }
+    if (parser.isSet("full-records")) {
+        bench::FullRecordsStart start;
+        return measureOnly(bench::fullRecordsFigures, [&](const QString& device) {
+            return bench::DeviceFigures{.device = device, .fullRecordsLaunch = start.measure(device)};
+        });
     }
 
     const QList hostileText{bench::measureHostileText("iphone"), bench::measureHostileText("ipad")};

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ranges>
 
 namespace bench {
 
@@ -68,6 +69,7 @@ QList<Line> linesOf(const DeviceFigures& device)
         {"first_start_ratio", firstStartMs / device.bareCropsMs, 2, 0.35},
         {"start_longest_step_ms", device.costlyLaunch.longestStallMs, 0, startLongestStepTargetMs},
         {"warm_start_extra_ms", device.warmLaunch.startMs - warmWaitsMs, 0, 250},
+        {"warm_start_longest_step_ms", device.warmLaunch.longestStallMs, 0, warmStartLongestStepTargetMs},
         {"idle_cpu_share", app.idleCpuShare, 4, 0.02},
         {"scroll frames", static_cast<double>(frames.size()), 0},
         {"scroll median, ms", median(frames), 2},
@@ -122,25 +124,57 @@ QString tableReport(const QList<DeviceFigures>& devices)
     return table;
 }
 
-QString costlyStartReport(const QList<DeviceFigures>& devices, bool asJson)
+const QList<Figure> costlyStartFigures{
+    {"start_longest_step_ms", [](const DeviceFigures& device) { return device.costlyLaunch.longestStallMs; },
+     0, startLongestStepTargetMs}};
+
+const QList<Figure> warmStartFigures{
+    {"warm_start_longest_step_ms",
+     [](const DeviceFigures& device) { return device.warmLaunch.longestStallMs; }, 0,
+     warmStartLongestStepTargetMs}};
+
+// The promise for a directory of records at the backends' limits.
+const QList<Figure> fullRecordsFigures{
+    {"full_records_longest_step_ms",
+     [](const DeviceFigures& device) { return device.fullRecordsLaunch.longestStallMs; }, 0, 150},
+    {"full_records_peak_mb", [](const DeviceFigures& device) { return device.fullRecordsLaunch.peakMb; }, 0,
+     400}};
+
+QString partialReport(const QList<DeviceFigures>& devices, const QList<Figure>& figures, bool asJson)
 {
-    const Line worst{
-        "start_longest_step_ms",
-        std::ranges::max(devices, {},
-                         [](const DeviceFigures& device) { return device.costlyLaunch.longestStallMs; })
-            .costlyLaunch.longestStallMs,
-        0, startLongestStepTargetMs};
-    if (asJson)
-        return QJsonDocument(QJsonObject{{worst.name, worst.figure}}).toJson();
+    if (asJson) {
+        QJsonObject worst;
+        for (const Figure& figure : figures)
+            worst[figure.name] = std::ranges::max(devices | std::views::transform(figure.of));
+        return QJsonDocument(worst).toJson();
+    }
 
     QString table = QString(nameWidth, ' ');
-    QString figures = worst.name.leftJustified(nameWidth);
-    for (const DeviceFigures& device : devices) {
+    for (const DeviceFigures& device : devices)
         table += device.device.rightJustified(figureWidth);
-        figures += QString("%1").arg(device.costlyLaunch.longestStallMs, figureWidth, 'f', worst.decimals);
+    table += QString("at most").rightJustified(figureWidth) + '\n';
+    for (const Figure& figure : figures) {
+        table += figure.name.leftJustified(nameWidth);
+        bool isMissed = false;
+        for (const DeviceFigures& device : devices) {
+            table += QString("%1").arg(figure.of(device), figureWidth, 'f', figure.decimals);
+            isMissed = isMissed || figure.of(device) > figure.target;
+        }
+        table += QString("%1%2\n").arg(figure.target, figureWidth).arg(isMissed ? "  missed" : "");
     }
-    return table + QString("at most").rightJustified(figureWidth) + '\n' + figures +
-           QString("%1%2\n").arg(*worst.target, figureWidth).arg(worst.isMissed() ? "  missed" : "");
+    return table;
+}
+
+QStringList missedFigures(const QList<DeviceFigures>& devices, const QList<Figure>& figures)
+{
+    QStringList missed;
+    for (const DeviceFigures& device : devices) {
+        for (const Figure& figure : figures) {
+            if (figure.of(device) > figure.target)
+                missed << figure.name + " on " + device.device;
+        }
+    }
+    return missed;
 }
 
 QStringList missedTargets(const QList<DeviceFigures>& devices)

@@ -5,6 +5,7 @@
 namespace bench {
 
 constexpr double startLongestStepTargetMs = 50;
+constexpr double warmStartLongestStepTargetMs = 50;
 
 /// One JSON object with a key for each target, which holds the figure of the worst device.
 QString jsonReport(const QList<DeviceFigures>& devices);
@@ -12,9 +13,24 @@ QString jsonReport(const QList<DeviceFigures>& devices);
 /// A table of each device's figures: those that have a target, and then those that they come from.
 QString tableReport(const QList<DeviceFigures>& devices);
 
-/// The longest step of the costly first start on each device, as a table or as the JSON key of its target
-/// with the worse figure.
-QString costlyStartReport(const QList<DeviceFigures>& devices, bool asJson);
+/// One figure that a narrowed run measures on each device.
+struct Figure {
+    QString name;
+    double (*of)(const DeviceFigures&);
+    int decimals;
+    double target;
+};
+
+/// Some figures of each device, as a table or as one JSON object with the worse device's figure for each.
+QString partialReport(const QList<DeviceFigures>& devices, const QList<Figure>& figures, bool asJson);
+
+/// The figures that a device has missed, with that device's name.
+QStringList missedFigures(const QList<DeviceFigures>& devices, const QList<Figure>& figures);
+
+/// What `--costly-start`, `--warm-start` and `--full-records` measure.
+extern const QList<Figure> costlyStartFigures;
+extern const QList<Figure> warmStartFigures;
+extern const QList<Figure> fullRecordsFigures;
 
 /// Each target that a device has missed, with that device's name.
 QStringList missedTargets(const QList<DeviceFigures>& devices);

@@ -1,5 +1,6 @@
 #include "core/photo.h"
 
+#include "platform/display/image_file.h"
 #include "platform/storage/files.h"
 
 #include <QFile>
@@ -39,6 +40,30 @@ bool makeCrop(const QString& photoPath, const QString& cropPath, int contentWidt
     }
     const auto jpeg = toJpeg(square);
     return jpeg && writeCacheFile(cropPath, *jpeg);
+}
+
+/// What the cache holds of one member.
+enum class Cached { NoPhoto, NoCrop, Whole, Damaged };
+
+/// On a decoding thread: looks at each member's files. Whether a photo without a crop loads is found out by
+/// cropping it.
+std::vector<Cached> inspectFiles(const Directories& directories, const QStringList& objectIds)
+{
+    const auto cachePath = [&](const QString& name) {
+        return directories.pathForFile(name, BaseDirectory::Caches);
+    };
+    std::vector<Cached> found;
+    found.reserve(objectIds.size());
+    for (const QString& objectId : objectIds) {
+        const QString photoPath = cachePath(photoName(objectId));
+        if (!QFile::exists(photoPath))
+            found.push_back(Cached::NoPhoto);
+        else if (!ImageFile::open(cachePath(cropName(objectId))))
+            found.push_back(Cached::NoCrop);
+        else
+            found.push_back(isWholeImage(photoPath) ? Cached::Whole : Cached::Damaged);
+    }
+    return found;
 }
 
 } // namespace
@@ -108,23 +133,39 @@ void PhotoCache::refreashPhoto()
     state.downloadcomplete = true;
 }
 
-/// Makes the crops that are missing or do not load, and fetches the photos that are no longer whole.
+/// Makes the crops that are missing or do not load, and fetches the photos that are no longer whole. The
+/// files are looked at on a decoding thread, since a full cache holds two for each member.
 void PhotoCache::inspectCache()
 {
     cropped.clear();
-    for (const UserRecord& member : std::as_const(state.APPUSERDATA.results)) {
-        const QString& objectId = member.objectId;
-        if (!isCached(objectId))
-            continue;
+    isInspecting = true;
+    inspection.restart();
+    const QList<UserRecord> members = state.APPUSERDATA.results;
+    QStringList objectIds;
+    objectIds.reserve(members.size());
+    for (const UserRecord& member : members)
+        objectIds << member.objectId;
 
-        // Whether a photo without a crop loads is found out by cropping it.
-        if (!ImageFile::open(cachePath(cropName(objectId))))
-            requestCrop(objectId);
-        else if (isWholeImage(cachePath(photoName(objectId))))
-            cropped << objectId;
-        else if (hasPhotoAddress(member))
-            download(member);
-    }
+    crops.run<std::vector<Cached>>(
+        inspection,
+        [directories = device.directories, objectIds] { return inspectFiles(directories, objectIds); },
+        [this, members](const std::vector<Cached>& found) {
+            isInspecting = false;
+            for (qsizetype index = 0; index < members.size(); ++index) {
+                const UserRecord& member = members[index];
+                // A photo that came meanwhile has been seen to.
+                if (uncropped.contains(member.objectId) || cropping.contains(member.objectId) ||
+                    cropped.contains(member.objectId))
+                    continue;
+                if (found[index] == Cached::NoCrop)
+                    requestCrop(member.objectId);
+                else if (found[index] == Cached::Whole)
+                    cropped << member.objectId;
+                else if (found[index] == Cached::Damaged && hasPhotoAddress(member))
+                    download(member);
+            }
+            tellWhenCropped();
+        });
 }
 
 void PhotoCache::download(const UserRecord& member, std::function<void(bool)> onDone)
@@ -160,7 +201,7 @@ void PhotoCache::afterCrops(const Lifetime& owner, Callback callback)
 
 void PhotoCache::tellWhenCropped()
 {
-    if (dueCalls > 0 || heldCalls > 0 || !cropping.isEmpty())
+    if (isInspecting || dueCalls > 0 || heldCalls > 0 || !cropping.isEmpty())
         return;
     for (const auto& [owner, callback] : std::exchange(cropWaiters, {})) {
         if (owner.isAlive())

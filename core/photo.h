@@ -2,7 +2,7 @@
 
 #include "core/shared_state.h"
 #include "platform/device.h"
-#include "platform/display/image_cache.h"
+#include "platform/loop/background_work.h"
 #include "platform/network/http_client.h"
 
 #include <QSet>
@@ -60,11 +60,14 @@ private:
     std::vector<std::pair<platform::Lifetime::Watch, platform::Callback>> cropWaiters;
     /// A call found nothing left to crop but what was under way.
     bool isCompletionDue = false;
+    /// The cache's files are being looked at; a later look ends an earlier one.
+    bool isInspecting = false;
+    platform::Lifetime inspection;
     int pendingDownloads = 0;
     platform::Lifetime waiting;
     platform::Lifetime lifetime;
     /// Ends first, so that no crop outlives the cache.
-    platform::BackgroundWork crops{device.stage.images()};
+    platform::BackgroundWork crops{device.pool};
 };
 
 } // namespace core

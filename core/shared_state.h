@@ -38,9 +38,9 @@ struct SharedState {
 
     /// The members that can be browsed.
     UserDirectory APPUSERDATA;
-    /// The JSON text of the last directory, from which that list is rebuilt. It is kept as it came, in UTF-8,
-    /// since at its largest it is tens of megabytes.
-    QByteArray origData;
+    /// The last directory as the backend gave it, from which that list is rebuilt. Its texts are shared with
+    /// the list's, so it costs little beside it.
+    UserDirectory origData;
 
     /// The directory is processed and every photo that start-up asked for has come or failed.
     bool downloadcomplete = false;

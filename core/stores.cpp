@@ -9,6 +9,24 @@ namespace {
 constexpr auto tokenKey = "INPUTTOKEN";
 constexpr auto registeredKey = "REGISTERED";
 constexpr auto directoryKey = "ORIGDATA";
+/// How much of the directory is escaped at a time, as its store is written.
+constexpr qsizetype directoryPiece = 1024 * 1024;
+
+/// The pieces of the directory's store, made from its text as it is written: as a QJsonObject, the text would
+/// be copied three times over, into UTF-16 and back.
+std::function<QByteArray()> directoryFile(const QByteArray& text)
+{
+    const QByteArray opening = "{\"" + QByteArray(directoryKey) + "\":\"";
+    return [text, opening, at = qsizetype(-1)]() mutable {
+        const qsizetype begin = std::exchange(at, at < 0 ? 0 : at + directoryPiece);
+        if (begin < 0)
+            return opening;
+        if (begin < text.size())
+            return platform::escapeJsonString(
+                QByteArrayView(text).sliced(begin, std::min(directoryPiece, text.size() - begin)));
+        return begin < text.size() + directoryPiece ? QByteArray("\"}") : QByteArray();
+    };
+}
 
 /// The token names the account that it belongs to, since it is written apart from "appdata".
 QString tokenEntry(const QString& objectId, const Value& token)
@@ -43,7 +61,7 @@ Stores::Stores(platform::Device& device, SharedState& state)
       appdata(device.openStore("appdata")),
       console(device.console),
       directoryPath(device.storePath("origdata")),
-      directorySaves(device.stage.images())
+      directorySaves(device.pool)
 {}
 
 void Stores::restore()
@@ -146,7 +164,6 @@ void Stores::storeProfile(const UserRecord& record)
 
 void Stores::storeDirectory(const QByteArray& text)
 {
-    state.origData = text;
     waitingDirectory = text;
     saveDirectory();
 }
@@ -159,7 +176,9 @@ void Stores::saveDirectory()
     directorySaves.run<bool>(
         lifetime,
         [path = directoryPath, text = *std::exchange(waitingDirectory, std::nullopt)] {
-            return platform::KeyValueStore::write(path, {{directoryKey, QString::fromUtf8(text)}});
+            if (!text.isValidUtf8())
+                return platform::KeyValueStore::write(path, {{directoryKey, QString::fromUtf8(text)}});
+            return platform::writePieces(path, directoryFile(text));
         },
         [this](bool isSaved) {
             if (!isSaved)

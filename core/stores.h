@@ -2,7 +2,7 @@
 
 #include "core/shared_state.h"
 #include "platform/device.h"
-#include "platform/display/image_cache.h"
+#include "platform/loop/background_work.h"
 
 namespace core {
 

@@ -43,46 +43,80 @@ Value joinedNames(const ProfileField& list, const Value& stored, const Value& ad
     return encodeNames(*names);
 }
 
+/// On a decoding thread. Each copy of a large directory counts, so the decoded one goes before the list is
+/// returned.
+ListedDirectory readDirectory(const HttpReply& reply)
+{
+    ListedDirectory listing{.status = reply.status,
+                            .text = reply.isCut ? wholeElementsOf(reply.body) : reply.body};
+    const QJsonObject directory = decodeJson(listing.text).object();
+    listing.error = textField(directory, "error");
+    if (!listing.error && directory["results"].isArray())
+        listing.members = UserDirectory::fromJson(directory);
+    return listing;
+}
+
 } // namespace
 
-MemberDirectory::MemberDirectory(App& app) : app(app), state(app.state) {}
+MemberDirectory::MemberDirectory(App& app) : app(app), state(app.state), decoding(app.device.pool) {}
 
 void MemberDirectory::getUserData()
 {
     // The backend goes by the limit in the query.
-    app.parse.send(lifetime,
-                   {.path = {"users"},
-                    .query = {{"limit", QString::number(listingLimit)}},
-                    .body = R"({"limit":20})",
-                    .isListing = true},
-                   [this](const HttpReply& reply) { onDirectory(reply); });
+    app.parse.send(
+        lifetime,
+        {.path = {"users"},
+         .query = {{"limit", QString::number(listingLimit)}},
+         .body = R"({"limit":20})",
+         .isListing = true},
+        buildingDirectory(lifetime, [this](ListedDirectory listing) { onDirectory(std::move(listing)); }));
 }
 
-void MemberDirectory::onDirectory(const HttpReply& reply)
+void MemberDirectory::refreshDirectory(const Lifetime& owner, std::function<void(ListedDirectory)> onListed)
 {
-    // Each copy of a large directory counts, so the decoded one goes before the list is built again.
-    const QByteArray text = reply.isCut ? wholeElementsOf(reply.body) : reply.body;
-    {
-        const QJsonObject directory = decodeJson(text).object();
-        if (const Value error = textField(directory, "error"))
-            return app.device.alerts.showAlert({"", *error, {"OK"}});
-        if (!directory["results"].isArray())
-            return app.device.alerts.showAlert(
-                {"Please check your internet connection and retart app.", " ", {"OK"}});
+    app.parse.listUsers(owner, listingLimit, buildingDirectory(owner, std::move(onListed)));
+}
 
-        app.stores.storeDirectory(text);
-        state.APPUSERDATA = UserDirectory::fromJson(directory);
-    }
+std::function<void(const HttpReply&)>
+MemberDirectory::buildingDirectory(const Lifetime& owner, std::function<void(ListedDirectory)> onListed)
+{
+    return [this, owner = owner.watch(), onListed = std::move(onListed)](const HttpReply& reply) {
+        if (!owner.isAlive())
+            return;
+        decoding.run<ListedDirectory>(
+            lifetime, [reply] { return readDirectory(reply); },
+            [owner, onListed](ListedDirectory listing) {
+                if (owner.isAlive())
+                    onListed(std::move(listing));
+            });
+    };
+}
+
+void MemberDirectory::onDirectory(ListedDirectory listing)
+{
+    if (listing.error)
+        return app.device.alerts.showAlert({"", *listing.error, {"OK"}});
+    if (!listing.members)
+        return app.device.alerts.showAlert(
+            {"Please check your internet connection and retart app.", " ", {"OK"}});
+
+    keep(std::move(listing));
     deleteCurrentUser();
     deleteBlockedUser();
     app.photo.queueDownloads();
     readOwnRecord();
 }
 
+void MemberDirectory::keep(ListedDirectory listing)
+{
+    app.stores.storeDirectory(std::move(listing.text));
+    state.origData = std::move(*listing.members);
+    listAllMembers();
+}
+
 void MemberDirectory::listAllMembers()
 {
-    state.APPUSERDATA = {};
-    state.APPUSERDATA = UserDirectory::fromJson(decodeJson(state.origData).object());
+    state.APPUSERDATA = state.origData;
 }
 
 std::optional<UserRecord> MemberDirectory::listOtherMembers()

@@ -1,11 +1,7 @@
 #pragma once
 
 #include "core/shared_state.h"
-#include "platform/loop/event_loop.h"
-
-namespace platform {
-struct HttpReply;
-}
+#include "platform/loop/background_work.h"
 
 namespace core {
 
@@ -14,6 +10,18 @@ class App;
 /// The most members or messages that one listing asks for. There is no paging.
 constexpr int listingLimit = 1000;
 
+/// A listing of members, decoded and built.
+struct ListedDirectory {
+    /// 0 when no answer came.
+    int status = 0;
+    /// What the backend said went wrong, if it said so.
+    Value error;
+    /// The reply up to its last whole record, as it is stored.
+    QByteArray text;
+    /// Absent when the reply holds no list of members.
+    std::optional<UserDirectory> members;
+};
+
 /// Turns the backend's listing of members into the browsable list, `APPUSERDATA`.
 class MemberDirectory {
 public:
@@ -21,6 +29,14 @@ public:
 
     /// Downloads the directory, builds the list from it and queues the photos, or shows why it cannot.
     void getUserData();
+
+    /// Asks for the directory again, as the member who is logged in. Like the directory of the start, it is
+    /// decoded and built on a decoding thread, since at its largest it is tens of megabytes, and handed over
+    /// on the event loop unless the owner has ended.
+    void refreshDirectory(const platform::Lifetime& owner, std::function<void(ListedDirectory)> onListed);
+
+    /// Makes a listing the directory that the lists are built from, and stores it.
+    void keep(ListedDirectory listing);
 
     /// Rebuilds the list from the kept directory as the backend gave it.
     void listAllMembers();
@@ -46,13 +62,18 @@ public:
     void checkUser() const;
 
 private:
-    void onDirectory(const platform::HttpReply& reply);
+    /// What takes a listing's reply and hands over the directory built from it.
+    std::function<void(const platform::HttpReply&)>
+    buildingDirectory(const platform::Lifetime& owner, std::function<void(ListedDirectory)> onListed);
+    void onDirectory(ListedDirectory listing);
     void readOwnRecord();
 
     App& app;
     SharedState& state;
     std::function<void(bool isNameLost)> lateOwnRecordListener;
     platform::Lifetime lifetime;
+    /// Ends first, so that no listing is handed to what has gone.
+    platform::BackgroundWork decoding;
 };
 
 } // namespace core

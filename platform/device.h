@@ -41,7 +41,9 @@ struct Device {
     EventLoop loop;
     CredentialStore credentials;
     Media media;
-    Stage stage{loop, facts.contentArea(), directories.resource};
+    /// Outlives all that hands it work.
+    BackgroundPool pool{loop};
+    Stage stage{loop, pool, facts.contentArea(), directories.resource};
     Keyboard keyboard{facts};
     Alerts alerts{stage};
     BannerAds ads{stage};

@@ -13,11 +13,12 @@ using namespace platform;
 
 void DirectoryRefresh::refreashData()
 {
-    const auto onListed = [this](const BackendEvent& event) {
-        if (!event.response || !event.response->value("results").isArray())
+    const auto onListed = [this](ListedDirectory listing) {
+        const bool isAccepted = listing.status >= 200 && listing.status < 400;
+        if (!isAccepted || !listing.members)
             return;
 
-        app.stores.storeDirectory(encodeJson(*event.response));
+        app.user.keep(std::move(listing));
         parts.alert.setLossAside();
         parts.overlays.clearAll();
         release.resetData(app.user);
@@ -26,7 +27,7 @@ void DirectoryRefresh::refreashData()
         parts.grid.rebuildAfter(settleTime, [this] { parts.profileView.closeProfileView(); });
     };
     refresh.restart();
-    app.parse.getUsers(app.account, listingLimit, refresh.guard(onListed));
+    app.user.refreshDirectory(app.account, refresh.guard(onListed));
 }
 
 } // namespace screens

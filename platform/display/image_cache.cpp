@@ -1,9 +1,5 @@
 #include "platform/display/image_cache.h"
 
-#include <QThread>
-
-#include <pthread.h>
-
 namespace platform {
 
 namespace {
@@ -11,49 +7,9 @@ namespace {
 constexpr qsizetype capacityBytes = 64 * 1024 * 1024;
 constexpr qsizetype bytesPerPixel = 4;
 
-/// A thread that is woken is often given the core of the one that woke it, and would decode in the middle of
-/// that one's frame. A batch thread has the same share of the processor, but waits for its turn.
-void becomeBatchThread()
-{
-    const sched_param parameters{};
-    pthread_setschedparam(pthread_self(), SCHED_BATCH, &parameters);
-}
-
 } // namespace
 
-ImageCache::ImageCache(EventLoop& loop) : loop(loop), entries(capacityBytes)
-{
-    // Enough to crop a thousand photos at a start in a few seconds, and to leave the painter its core.
-    decoders.setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 3, 8));
-}
-
-ImageCache::~ImageCache()
-{
-    decoders.clear();
-    decoders.waitForDone();
-    // The threads took the pieces under this lock, which orders their last use before the pieces are freed.
-    const std::scoped_lock lock(handing);
-    handed.clear();
-}
-
-void ImageCache::hand(std::function<void()> piece)
-{
-    {
-        const std::scoped_lock lock(handing);
-        handed.push_back(std::move(piece));
-    }
-    // Each start takes one piece, the oldest, as the pool itself would.
-    decoders.start([this] {
-        std::function<void()> piece;
-        {
-            const std::scoped_lock lock(handing);
-            piece = std::move(handed.front());
-            handed.pop_front();
-        }
-        becomeBatchThread();
-        piece();
-    });
-}
+ImageCache::ImageCache(BackgroundPool& pool) : pool(pool), entries(capacityBytes) {}
 
 void ImageCache::prepare(const ImageFile& file, QSize pixels, Fit fit)
 {
@@ -74,54 +30,9 @@ ImageCache::Entry ImageCache::entry(const ImageFile& file, QSize pixels, Fit fit
     // Whoever asks first decodes: a thread of the pool or, when those are behind, the painter itself.
     Entry decoded =
         std::async(std::launch::deferred, [file, pixels, fit] { return file.decode(pixels, fit); });
-    hand([decoded] { decoded.wait(); });
+    pool.hand([decoded] { decoded.wait(); });
     entries.insert(key, new Entry(decoded), bytesPerPixel * pixels.width() * pixels.height());
     return decoded;
-}
-
-BackgroundWork::BackgroundWork(ImageCache& images) : images(images) {}
-
-BackgroundWork::~BackgroundWork()
-{
-    // All that has not begun is dropped first, so that no thread begins it while the others are waited for.
-    std::vector<Task*> begun;
-    for (const auto& [id, entry] : tasks) {
-        if (entry.first->isTaken.exchange(true, std::memory_order_acq_rel))
-            begun.push_back(entry.first.get());
-    }
-    for (Task* task : begun)
-        task->isDone.wait(false, std::memory_order_acquire);
-    images.workUnderWay_ -= underWay();
-}
-
-void BackgroundWork::start(std::function<void()> work, Callback onDone)
-{
-    const quint64 id = ++lastId;
-    auto task = std::make_shared<Task>();
-    task->work = std::move(work);
-    tasks.emplace(id, std::pair(task, std::move(onDone)));
-    ++images.workUnderWay_;
-
-    images.hand([this, task, id] {
-        if (task->isTaken.exchange(true, std::memory_order_acq_rel))
-            return;
-        std::exchange(task->work, {})();
-        // The owner, which waits for this flag, is still there to be posted to.
-        finished.post([this, id] { finish(id); });
-        task->isDone.store(true, std::memory_order_release);
-        task->isDone.notify_all();
-    });
-}
-
-void BackgroundWork::finish(quint64 id)
-{
-    auto entry = tasks.extract(id);
-    if (entry.empty())
-        return;
-    // Posted just before the flag was set.
-    entry.mapped().first->isDone.wait(false, std::memory_order_acquire);
-    --images.workUnderWay_;
-    images.loop.dispatch(entry.mapped().second);
 }
 
 } // namespace platform

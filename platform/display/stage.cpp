@@ -7,10 +7,11 @@
 
 namespace platform {
 
-Stage::Stage(EventLoop& loop, QSizeF contentSize, const QString& resourceDirectory)
+Stage::Stage(EventLoop& loop, BackgroundPool& pool, QSizeF contentSize, const QString& resourceDirectory)
     : loop_(loop),
       size_(contentSize),
       resources(resourceDirectory),
+      images_(pool),
       scene_(std::make_unique<QGraphicsScene>(bounds())),
       layers(std::make_unique<Group>(*this)),
       root_(&layers->add<Group>()),

@@ -15,7 +15,7 @@ public:
     /// A touch that strays this far from its start, along either axis, is no tap.
     static constexpr double tapSlop = 20;
 
-    Stage(EventLoop& loop, QSizeF contentSize, const QString& resourceDirectory);
+    Stage(EventLoop& loop, BackgroundPool& pool, QSizeF contentSize, const QString& resourceDirectory);
     ~Stage();
 
     EventLoop& loop() const { return loop_; }
@@ -68,7 +68,7 @@ private:
     QDir resources;
     QColor background_ = Qt::black;
     double pixelScale_ = 1;
-    ImageCache images_{loop_};
+    ImageCache images_;
     std::unique_ptr<QGraphicsScene> scene_;
     std::unique_ptr<Group> layers;
     Group* root_;

@@ -79,10 +79,10 @@ void BackendClient::listObjects(const Lifetime& owner, const QString& className,
     fetch(owner, {.path = {"classes", className}, .query = query, .isListing = true}, std::move(onReply));
 }
 
-void BackendClient::getUsers(const Lifetime& owner, int limit, Completion onDone)
+void BackendClient::listUsers(const Lifetime& owner, int limit, std::function<void(const HttpReply&)> onReply)
 {
-    call(owner, {.path = {"users"}, .query = {{"limit", QString::number(limit)}}, .isListing = true},
-         std::move(onDone));
+    fetch(owner, {.path = {"users"}, .query = {{"limit", QString::number(limit)}}, .isListing = true},
+          std::move(onReply));
 }
 
 void BackendClient::getUser(const Lifetime& owner, const QString& objectId, Completion onDone)

@@ -76,8 +76,8 @@ public:
     void listObjects(const Lifetime& owner, const QString& className, int limit, Order order,
                      std::function<void(const HttpReply&)> onReply);
 
-    /// Lists the first users under `results`.
-    void getUsers(const Lifetime& owner, int limit, Completion onDone);
+    /// Lists the first users under `results`, and hands over the reply undecoded, as listObjects() does.
+    void listUsers(const Lifetime& owner, int limit, std::function<void(const HttpReply&)> onReply);
 
     /// Reads one user.
     void getUser(const Lifetime& owner, const QString& objectId, Completion onDone);

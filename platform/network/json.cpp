@@ -62,6 +62,23 @@ QByteArray encodeJson(const QJsonObject& object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
+QByteArray escapeJsonString(QByteArrayView text)
+{
+    constexpr char hexDigits[] = "0123456789abcdef";
+    QByteArray encoded;
+    encoded.reserve(text.size() + text.size() / 8);
+    for (const char character : text) {
+        const auto byte = static_cast<unsigned char>(character);
+        if (character == '"' || character == '\\')
+            encoded.append('\\').append(character);
+        else if (byte < 0x20)
+            encoded += QByteArray("\\u00") + hexDigits[byte >> 4] + hexDigits[byte & 0xf];
+        else
+            encoded += character;
+    }
+    return encoded;
+}
+
 QJsonDocument decodeJson(const QByteArray& text)
 {
     const QJsonDocument document = QJsonDocument::fromJson(text);

@@ -14,13 +14,27 @@ std::optional<QByteArray> readBytes(const QString& path)
 
 bool writeBytes(const QString& path, const QByteArray& bytes, FileAccess access)
 {
+    return writePieces(
+        path,
+        [bytes, isWritten = false]() mutable {
+            return std::exchange(isWritten, true) ? QByteArray() : bytes;
+        },
+        access);
+}
+
+bool writePieces(const QString& path, const std::function<QByteArray()>& next, FileAccess access)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (access == FileAccess::OwnerOnly && !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
         return false;
+    for (QByteArray piece = next(); !piece.isEmpty(); piece = next()) {
+        if (file.write(piece) != piece.size())
+            return false;
+    }
     // Left to commit(), a buffered write can fail unnoticed.
-    return file.write(bytes) == bytes.size() && file.flush() && file.commit();
+    return file.flush() && file.commit();
 }
 
 bool writeCacheFile(const QString& path, const QByteArray& bytes)

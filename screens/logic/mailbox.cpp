@@ -38,7 +38,7 @@ Value MailMessage::shownText() const
 }
 
 Mailbox::Mailbox(App& app, Channels& channels, Callback onChange)
-    : app(app), channels(channels), onChange(std::move(onChange)), decoding(app.device.stage.images())
+    : app(app), channels(channels), onChange(std::move(onChange)), decoding(app.device.pool)
 {}
 
 int Mailbox::unreadCount() const

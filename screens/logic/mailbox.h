@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/display/image_cache.h"
+#include "platform/loop/background_work.h"
 #include "screens/logic/channels.h"
 
 #include <QMap>

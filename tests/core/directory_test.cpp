@@ -47,6 +47,41 @@ TEST_F(Directory, IsListedNewestFirstWithoutTheOwnRemovedAndPhotolessMembers)
     EXPECT_EQ(request.header("X-Parse-Session-Token"), "");
 }
 
+TEST_F(Directory, IsDecodedAndBuiltOnADecodingThreadAtStartAndAtARefresh)
+{
+    addMember("ann");
+    addMember("bob");
+    auto copy = launch({.waitsForScene = false});
+    copy.holdDecodingThreads();
+    copy.wait(2s);
+    EXPECT_THAT(services.requests("GET", "/1/users"), SizeIs(1));
+    EXPECT_THAT(listed(copy), IsEmpty());
+    EXPECT_TRUE(copy.sees("Loading profiles... this may take a minute or two"));
+
+    copy.releaseDecodingThreads();
+    copy.wait(5s);
+    EXPECT_THAT(listed(copy), ElementsAre("Bob", "Ann"));
+    EXPECT_TRUE(copy.sees("Bob"));
+
+    // A log-in lists the directory again.
+    addMember("cat");
+    copy.holdDecodingThreads();
+    copy.logIn("ann");
+    copy.wait(2s);
+    ASSERT_THAT(services.requests("GET", "/1/users"), SizeIs(2));
+    // Asked for as the member who logged in, and without the start's body.
+    const auto refresh = services.requests("GET", "/1/users").value(1);
+    EXPECT_EQ(refresh.query["limit"], "1000");
+    EXPECT_NE(refresh.header("X-Parse-Session-Token"), "");
+    EXPECT_TRUE(refresh.body.isEmpty());
+    EXPECT_THAT(listed(copy), Not(Contains("Cat")));
+
+    copy.releaseDecodingThreads();
+    copy.wait(2s);
+    EXPECT_THAT(listed(copy), Contains("Cat"));
+    EXPECT_TRUE(copy.sees("Cat"));
+}
+
 TEST_F(Directory, LeavesOutWhatIsNoUsableRecord)
 {
     const auto entry = [&](const QJsonValue& objectId, const QJsonValue& name) {

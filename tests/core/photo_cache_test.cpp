@@ -150,6 +150,28 @@ TEST_F(PhotoCache, ALaunchReplacesWhatIsDamagedAndNothingElse)
     }
 }
 
+TEST_F(PhotoCache, AStartLooksAtTheCachedFilesOnTheDecodingThreadsAndHandsOverOnceItHas)
+{
+    const QString bob = addMember("bob");
+    const QString cat = addMember("cat");
+    const auto folder = launch().folder();
+    auto copy = launch({.folder = folder, .waitsForScene = false});
+    while (copy.state().APPUSERDATA.results.isEmpty())
+        copy.wait(10ms);
+    copy.holdDecodingThreads();
+
+    // Taken away while the look at the cache waits for a thread, which then finds it missing.
+    copy.wait(2s);
+    QFile::remove(copy.cachePath(core::cropName(bob)));
+    EXPECT_TRUE(copy.sees("Loading profiles... this may take a minute or two"));
+
+    copy.releaseDecodingThreads();
+    copy.wait(2s);
+    EXPECT_TRUE(copy.sees("images/Home_Menu.png"));
+    EXPECT_TRUE(ImageFile::open(copy.cachePath(core::cropName(bob))));
+    EXPECT_THAT(copy.visibleImages(), IsSupersetOf({core::cropName(bob), core::cropName(cat)}));
+}
+
 TEST_F(PhotoCache, ARefreshGoesByWhatIsInTheCachesDirectoryNow)
 {
     const QString lost = addMember("bob");
@@ -238,6 +260,9 @@ TEST_F(PhotoCache, TheLoadingScreenHandsOverOnceTheCropsUnderWayAreMade)
     addMember("cat", {{"photo1", late}});
     services.every("GET", QUrl(late).path()).stall();
     auto copy = launch({.waitsForScene = false});
+    // The directory is built on the threads too.
+    while (copy.state().APPUSERDATA.results.isEmpty())
+        copy.wait(10ms);
     copy.holdDecodingThreads();
 
     // The last photo comes at 5 s, and the poll sees that at 5.05 s, while the crops are under way.
@@ -263,7 +288,7 @@ TEST_F(PhotoCache, OnlyAFewCropsAreMadeAtOnceAndTheCallsThatComeMeanwhileWait)
 
     // As many as there are threads, which are fewer.
     copy.wait(2500ms);
-    EXPECT_EQ(copy.decodingWork(), copy.stage().images().threadCount());
+    EXPECT_EQ(copy.decodingWork(), copy.device().pool.threadCount());
 
     copy.releaseDecodingThreads();
     EXPECT_THAT(QDir(copy.device().directories.caches).entryList({"*cropped.jpg"}), SizeIs(12));

@@ -166,17 +166,18 @@ TEST_F(StartUp, TheDirectoryIsWrittenOffTheEventLoopNewestLastAndNeverReadBack)
     writeBytes(file, "{ damaged");
     const auto stored = [&] { return readBytes(file).value_or(""); };
 
-    auto copy = launch({.folder = folder, .waitsForScene = false});
-    copy.holdDecodingThreads();
-    copy.wait(1s);
-    ASSERT_TRUE(copy.state().origData.contains("Bob"));
-    EXPECT_EQ(stored(), QByteArray("{ damaged"));
-    EXPECT_EQ(copy.decodingWork(), 1);
+    auto copy = launch({.folder = folder});
+    ASSERT_THAT(copy.state().origData.results,
+                Contains(Field(&core::UserRecord::displayname, Optional(QString("Bob")))));
+    const QByteArray written = stored();
+    EXPECT_TRUE(written.contains("Bob"));
 
     // While one is written, the next ones wait, and only the newest of them is written after it.
+    copy.holdDecodingThreads();
     for (const QByteArray name : {"Cat", "Dan", "Eve"})
         copy.app().stores.storeDirectory(R"({"results":[{"displayname":")" + name + R"("}]})");
     EXPECT_EQ(copy.decodingWork(), 1);
+    EXPECT_EQ(stored(), written);
     copy.releaseDecodingThreads();
     EXPECT_EQ(copy.device().openStore("origdata").text("ORIGDATA"), R"({"results":[{"displayname":"Eve"}]})");
     EXPECT_THAT(copy.console.filter("damaged"), IsEmpty());

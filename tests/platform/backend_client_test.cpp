@@ -17,6 +17,12 @@ struct AnyBackendClient : NetworkTest {
             [&](auto& owner, auto done) { (backend.*operation)(owner, arguments..., done); });
     }
 
+    BackendEvent listUsers(int limit)
+    {
+        return eventOf(
+            resultOf<HttpReply>([&](auto& owner, auto done) { backend.listUsers(owner, limit, done); }));
+    }
+
     HttpReply send(const BackendRequest& request)
     {
         return resultOf<HttpReply>([&](auto& owner, auto done) { backend.send(owner, request, done); });
@@ -95,7 +101,7 @@ TEST_F(AnyBackendClient, TheDirectoryComesForAGetWithABody)
     const HttpReply reply = send({.path = {"users"}, .query = {{"limit", "1000"}}, .body = R"({"limit":1})"});
 
     EXPECT_THAT(reply.json().value().value("results").toArray(), SizeIs(3));
-    EXPECT_THAT(call(&BackendClient::getUsers, 2).response.value().value("results").toArray(), SizeIs(2));
+    EXPECT_THAT(listUsers(2).response.value().value("results").toArray(), SizeIs(2));
 }
 
 TEST_F(AnyBackendClient, APasswordResetTellsNothingOfTheAddress)
@@ -137,7 +143,7 @@ TEST_F(LocalBackendClient, OnlyAnAcceptedJsonObjectIsAResponse)
     for (const auto& [status, body, isResponse] : cases) {
         services.clearFaults();
         services.every("GET", "/1/users").answer(body, status);
-        const BackendEvent event = call(&BackendClient::getUsers, 10);
+        const BackendEvent event = listUsers(10);
         EXPECT_EQ(event.status, status);
         EXPECT_EQ(event.response.has_value(), isResponse) << status << ' ' << body.toStdString();
     }

@@ -1,4 +1,4 @@
-#include "platform/display/image_cache.h"
+#include "platform/loop/background_work.h"
 #include "tests/support/printers.h"
 #include "tests/support/wait_until.h"
 
@@ -24,7 +24,7 @@ struct Background : Test {
     ManualClock clock;
     Console console{[](const QString&) {}};
     EventLoop loop{clock, console};
-    ImageCache images{loop};
+    BackgroundPool pool{loop};
     std::promise<void> gate;
     std::shared_future<void> opened = gate.get_future().share();
     Lifetime owner;
@@ -36,18 +36,18 @@ struct Background : Test {
 
 TEST_F(Background, WorkRunsOnADecodingThreadAndCallsBackOnTheLoopUnlessItsOwnerHasEnded)
 {
-    BackgroundWork work(images);
+    BackgroundWork work(pool);
     Lifetime ended;
     work.run(owner, waitingWork(), record);
     work.run(ended, waitingWork(), record);
     ended.end();
-    EXPECT_EQ(images.workUnderWay(), 2);
+    EXPECT_EQ(pool.workUnderWay(), 2);
 
     gate.set_value();
     waitUntil([&] { return work.underWay() == 0; });
     ASSERT_THAT(threads, SizeIs(1));
     EXPECT_NE(threads[0], std::this_thread::get_id());
-    EXPECT_EQ(images.workUnderWay(), 0);
+    EXPECT_EQ(pool.workUnderWay(), 0);
 }
 
 TEST_F(Background, EndingDropsWhatHasNotBegunAndWaitsForWhatHas)
@@ -56,8 +56,8 @@ TEST_F(Background, EndingDropsWhatHasNotBegunAndWaitsForWhatHas)
     std::atomic<int> finished = 0;
     std::thread opener;
     {
-        BackgroundWork work(images);
-        for (int piece = 0; piece < images.threadCount() + 5; ++piece) {
+        BackgroundWork work(pool);
+        for (int piece = 0; piece < pool.threadCount() + 5; ++piece) {
             work.run<bool>(
                 owner,
                 [&, opened = opened] {
@@ -68,7 +68,7 @@ TEST_F(Background, EndingDropsWhatHasNotBegunAndWaitsForWhatHas)
                 },
                 [](bool) { ADD_FAILURE() << "A completion ran after its work had ended."; });
         }
-        waitUntil([&] { return begun == images.threadCount(); });
+        waitUntil([&] { return begun == pool.threadCount(); });
         // Opened while the work ends, which has to wait for the pieces under way. A thread that is freed
         // before the work has ended may yet begin another piece.
         opener = std::thread([&] { gate.set_value(); });
@@ -76,14 +76,42 @@ TEST_F(Background, EndingDropsWhatHasNotBegunAndWaitsForWhatHas)
     const int begunBeforeTheEnd = begun;
     EXPECT_EQ(finished, begunBeforeTheEnd);
     opener.join();
-    EXPECT_EQ(images.workUnderWay(), 0);
+    EXPECT_EQ(pool.workUnderWay(), 0);
 
     // Nothing that was dropped begins later.
-    BackgroundWork later(images);
+    BackgroundWork later(pool);
     later.run<bool>(
         owner, [] { return true; }, [](bool) {});
     waitUntil([&] { return later.underWay() == 0; });
     EXPECT_EQ(begun, begunBeforeTheEnd);
+}
+
+TEST_F(Background, NothingThatHadNotBegunWhenItsWorkEndedRunsLater)
+{
+    std::atomic<int> begun = 0;
+    {
+        // A pool of the test's own, so that its end shows every piece that a thread would still take.
+        BackgroundPool ownPool(loop);
+        BackgroundWork holders(ownPool);
+        for (int thread = 0; thread < ownPool.threadCount(); ++thread)
+            holders.run(owner, waitingWork(), record);
+
+        // Behind the holders, so that none of these can begin before they end. On the heap, so that a thread
+        // that takes one of them afterwards is caught touching what has been freed.
+        auto work = std::make_unique<BackgroundWork>(ownPool);
+        for (int piece = 0; piece < 5; ++piece) {
+            work->run<bool>(
+                owner, [&] { return ++begun, true; },
+                [](bool) { ADD_FAILURE() << "A completion ran after its work had ended."; });
+        }
+        work.reset();
+        EXPECT_EQ(ownPool.workUnderWay(), ownPool.threadCount());
+
+        gate.set_value();
+        waitUntil([&] { return holders.underWay() == 0; });
+    }
+    EXPECT_EQ(begun, 0);
+    EXPECT_THAT(threads, SizeIs(pool.threadCount()));
 }
 
 } // namespace

@@ -57,3 +57,19 @@ TEST(DecodedJson, CutShortKeepsTheWholeElementsOfTheOutermostOpenArray)
 }
 
 } // namespace
+
+TEST(EscapedJsonString, ReadsBackAsTheTextItWasMadeFrom)
+{
+    const QByteArray texts[] = {"", R"(["a@gym.test","b\"c"])", "back\\slash and \"quotes\"",
+                                QByteArray("nul ") + '\0' + ", tab \t, newline \n, escape \x1b, delete \x7f",
+                                "é, 😀, \u05e9\u05b8, \u0710"};
+    for (const QByteArray& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        // In pieces that cut a letter in two.
+        const QByteArray encoded =
+            escapeJsonString(text.first(text.size() / 2)) + escapeJsonString(text.sliced(text.size() / 2));
+        const QJsonDocument document = QJsonDocument::fromJson("[\"" + encoded + "\"]");
+        ASSERT_TRUE(document.isArray());
+        EXPECT_EQ(document.array().at(0).toString(), QString::fromUtf8(text));
+    }
+}

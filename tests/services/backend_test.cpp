@@ -262,18 +262,23 @@ TEST_F(AnyBackendRules, ATextIsMeasuredAsAReplyEncodesIt)
     }
 }
 
-TEST_F(AnyBackendRules, ARecordHasRoomForThirtyThreeNamesAListAndStaysBelow15KB)
+TEST_F(AnyBackendRules, AListHasRoomForTwoHundredAndFiftyNamesAndAThousandWholeRecordsFitTheDirectoryRead)
 {
-    QStringList addresses;
-    for (int index = 0; index < 34; ++index)
-        addresses << QString("a.long.first.name.and.surname.%1@mail.provider.example")
-                         .arg(index, 3, 10, QChar('0'));
+    // Of 30 bytes each, and then of 55.
+    const auto addresses = [](int count, int length) {
+        QStringList made;
+        for (int index = 0; index < count; ++index)
+            made << QString("%1@gym.example").arg(index, length - 12, 10, QChar('0'));
+        return made;
+    };
     for (const char* list : {"deleteuser", "invited", "liked", "accepted"}) {
         SCOPED_TRACE(list);
-        EXPECT_EQ(ask("PUT", ann, encodeJson({{list, core::encodeNames(addresses)}}), annToken).status, 403);
-        EXPECT_EQ(
-            ask("PUT", ann, encodeJson({{list, core::encodeNames(addresses.first(33))}}), annToken).status,
-            200);
+        for (const auto& [count, length, status] :
+             {std::tuple{250, 30, 200}, {150, 55, 200}, {1000, 30, 403}})
+            EXPECT_EQ(
+                ask("PUT", ann, encodeJson({{list, core::encodeNames(addresses(count, length))}}), annToken)
+                    .status,
+                status);
     }
 
     QJsonObject signUp = atItsLimits(services::fieldTable("signUp"));
@@ -282,7 +287,8 @@ TEST_F(AnyBackendRules, ARecordHasRoomForThirtyThreeNamesAListAndStaysBelow15KB)
     const QByteArray own = "users/" + created["objectId"].toString().toUtf8();
     const QString token = created["sessionToken"].toString();
     ASSERT_EQ(ask("PUT", own, encodeJson(atItsLimits(services::fieldTable("profile"))), token).status, 200);
-    EXPECT_THAT(ask("GET", own, {}, token).body.size(), AllOf(Gt(13'000), Lt(15'000)));
+    // The app reads the first 64 MB of the directory.
+    EXPECT_THAT(ask("GET", own, {}, token).body.size(), AllOf(Gt(40'000), Lt(64 * 1024 * 1024 / 1000)));
 }
 
 TEST_F(AnyBackendRules, AThousandMessagesAtTheirLimitsStillLoad)

@@ -37,9 +37,9 @@ void rememberEarlierRun(Device& device, TestServices& services, const Launch& la
 
 class AppDriver::HeldThreads {
 public:
-    explicit HeldThreads(ImageCache& images) : blockers(images)
+    explicit HeldThreads(BackgroundPool& pool) : blockers(pool)
     {
-        for (int thread = 0; thread < images.threadCount(); ++thread)
+        for (int thread = 0; thread < pool.threadCount(); ++thread)
             blockers.run<bool>(
                 owner, [opened = opened] { return opened.wait(), true; }, [](bool) {});
     }
@@ -114,7 +114,7 @@ AppDriver::~AppDriver()
 
 void AppDriver::holdDecodingThreads()
 {
-    held = std::make_unique<HeldThreads>(stage().images());
+    held = std::make_unique<HeldThreads>(device().pool);
 }
 
 void AppDriver::releaseDecodingThreads()
@@ -125,7 +125,7 @@ void AppDriver::releaseDecodingThreads()
 
 int AppDriver::decodingWork() const
 {
-    return stage().images().workUnderWay() - (held ? held->underWay() : 0);
+    return device().pool.workUnderWay() - (held ? held->underWay() : 0);
 }
 
 void AppDriver::waitForScene()
