@@ -83,7 +83,7 @@ void addFullRecords(services::LocalServices& local)
             profile["username"] =
                 QString(core::fieldTable("signUp")["username"].toInt() - address.size(), 'x') + address;
             profile["photo1"] = photo;
-            local.store().addUser(profile, std::nullopt);
+            local.store().addUser(profile);
         }
     });
 }

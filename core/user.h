@@ -2,6 +2,7 @@
 
 #include "core/shared_state.h"
 #include "platform/loop/background_work.h"
+#include "platform/network/http_client.h"
 
 namespace core {
 
