@@ -165,7 +165,7 @@ void RandomMember::act()
         {8, &M::look},           {16, &M::runErrand},    {25, &M::receiveNotice},
         {6, &M::receiveMail},    {25, &M::spoilRequest}, {25, &M::releaseReply},
         {60, &M::doubleClick},   {12, &M::writeMessage}, {4, &M::takeStock},
-        {24, &M::submitProfile}, {6, &M::changeAccount}, {1, &M::startApp},
+        {48, &M::submitProfile}, {6, &M::changeAccount}, {1, &M::startApp},
         {20, &M::holdUpThreads}};
     static const int total = std::transform_reduce(std::begin(events), std::end(events), 0, std::plus(),
                                                    std::mem_fn(&Event::weight));
