@@ -70,9 +70,13 @@ void AppHost::wait(Duration time)
 
 void AppHost::settle()
 {
+    if (!waitsForDecoding)
+        processArrivedEvents();
     services.settle(clients);
-    waitUntil([this] { return std::ranges::all_of(copies, &AppDriver::isDecodingSettled); },
-              "the decoding threads to finish");
+    if (waitsForDecoding) {
+        waitUntil([this] { return std::ranges::all_of(copies, &AppDriver::isDecodingSettled); },
+                  "the decoding threads to finish");
+    }
     if (onSettled)
         onSettled();
 }

@@ -13,12 +13,15 @@ namespace tests {
 class AppDriver;
 
 /// A machine with the services on it. Whenever time passes, every request is answered first, and the work on
-/// the decoding threads is done, so neither takes time unless a test stalls or holds it.
+/// the decoding threads is done, so neither takes time unless a test stalls or holds it, or lets work run on.
 class AppHost : public TestHost {
 public:
     void wait(platform::Duration time) override;
 
     TestServices services;
+    /// Whether time waits for the work on the decoding threads. When it does not, the completions of what has
+    /// finished run before each step of time, and what has not goes on beside the member's next actions.
+    bool waitsForDecoding = true;
     /// Called each time that the network has come to rest.
     platform::Callback onSettled;
 

@@ -91,8 +91,8 @@ void RandomMember::useRoughly(RoughUseOptions releaseOptions)
     int events = 0;
     for (; !HasFailure() && (events < length || (events < patience && !unseenTitles.isEmpty())); ++events)
         act();
-    std::cout << events << " events, " << promises.sendsSeen << " SEND, " << promises.submitsSeen << " Submit"
-              << std::endl;
+    std::cout << events << " events, " << eventsOverlapped << " begun beside background work, "
+              << promises.sendsSeen << " SEND, " << promises.submitsSeen << " Submit" << std::endl;
     EXPECT_THAT(unseenTitles, testing::IsEmpty());
 
     calmDown();
@@ -111,11 +111,9 @@ void RandomMember::TearDown()
     const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
     const QString release = QString(test.test_suite_name()) + '.' + QString(test.name()).section('/', 0, 0);
     const Promises::Judged& judged = promises.judged;
-    const QJsonObject tally{{"release", release},
-                            {"seed", static_cast<qint64>(GetParam())},
-                            {"SEND", judged.sends},
-                            {"Submit", judged.submits},
-                            {"log-in", judged.sessions}};
+    const QJsonObject tally{{"release", release},        {"seed", static_cast<qint64>(GetParam())},
+                            {"SEND", judged.sends},      {"Submit", judged.submits},
+                            {"log-in", judged.sessions}, {"overlap", eventsOverlapped}};
     QDir().mkpath(folder);
     const QString name = QString(release).replace('/', '_') + '.' + QString::number(GetParam()) + ".json";
     ASSERT_TRUE(writeBytes(folder + '/' + name, QJsonDocument(tally).toJson()));
@@ -167,10 +165,14 @@ void RandomMember::act()
         {8, &M::look},           {16, &M::runErrand},    {25, &M::receiveNotice},
         {6, &M::receiveMail},    {25, &M::spoilRequest}, {25, &M::releaseReply},
         {60, &M::doubleClick},   {12, &M::writeMessage}, {4, &M::takeStock},
-        {24, &M::submitProfile}, {6, &M::changeAccount}, {1, &M::startApp}};
+        {48, &M::submitProfile}, {6, &M::changeAccount}, {1, &M::startApp},
+        {20, &M::holdUpThreads}};
     static const int total = std::transform_reduce(std::begin(events), std::end(events), 0, std::plus(),
                                                    std::mem_fn(&Event::weight));
 
+    host.waitsForDecoding = pace() % 2 == 0;
+    if (!host.waitsForDecoding && member->decodingWork() > 0)
+        ++eventsOverlapped;
     int roll = below(total);
     const Event* event = events;
     for (; roll >= event->weight; ++event)
@@ -205,6 +207,7 @@ void RandomMember::startApp()
     // Without its directory the app never leaves the loading screen.
     promises.endRun();
     member.reset();
+    isWorkHeld = false;
     services.clearFaults();
     services.clearLog();
     host.photoSources.hasCamera = oneIn(2);
@@ -393,6 +396,23 @@ void RandomMember::useBackDoor()
     noteSights();
 }
 
+void RandomMember::holdUpThreads()
+{
+    // As on a machine with no core to spare, the work handed out meanwhile waits while the member goes on.
+    if (isWorkHeld)
+        member->releaseDecodingThreads();
+    else
+        member->holdDecodingThreads();
+    isWorkHeld = !isWorkHeld;
+}
+
+void RandomMember::releaseWork()
+{
+    if (std::exchange(isWorkHeld, false))
+        member->releaseDecodingThreads();
+    host.waitsForDecoding = true;
+}
+
 void RandomMember::stepClock()
 {
     // Mostly shorter than a slide, and now and then long enough for a request to time out.
@@ -481,6 +501,8 @@ void RandomMember::restoreNetwork()
 
 void RandomMember::takeStock()
 {
+    // What the background work would still send is not yet under way.
+    releaseWork();
     restoreNetwork();
     host.wait(EventLoop::frameInterval);
     // Bad news may be waiting for its turn behind another alert.
@@ -491,6 +513,7 @@ void RandomMember::takeStock()
 
 void RandomMember::calmDown()
 {
+    releaseWork();
     restoreNetwork();
     member->release();
     while (host.photoSources.isOpen())
@@ -502,14 +525,22 @@ void RandomMember::calmDown()
 void RandomMember::openAndCloseProfile()
 {
     const screens::Sizes& sizes = member->screen().sizes;
-    // The search filter may be on and match nobody.
-    if (member->state().APPUSERDATA.results.isEmpty()) {
+    const QPointF firstCell(sizes.W / 10, sizes.barHeight + sizes.W / 10);
+    const auto showsSomeone = [&] {
+        return std::ranges::any_of(member->sights(), [&](const Sight& sight) {
+            return sight.isImage && sight.bounds.contains(firstCell);
+        });
+    };
+    // The search filter may be on and match nobody. The grid shows whom the list held when the grid was
+    // built: an earlier release's log-in lists everyone again, but the grid follows only once a fetch of the
+    // directory succeeds.
+    for (int flips = 0; flips < 2 && !showsSomeone(); ++flips) {
         member->tap("images/Home_Search.png");
         member->flipFilter();
         backOut(mostClosingTaps);
     }
 
-    member->tap(QPointF(sizes.W / 10, sizes.barHeight + sizes.W / 10));
+    member->tap(firstCell);
     ASSERT_THAT(member->visibleImages(), testing::Contains("images/Profile_Favourites.png"));
     member->tap("images/Home_Back.png");
     EXPECT_FALSE(member->sees("images/Profile_Favourites.png"));

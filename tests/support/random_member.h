@@ -19,9 +19,11 @@ struct RoughUseOptions {
 };
 
 /// A member who taps, drags and types at random and waits for nothing, on a network that fails, stalls and
-/// brings notices, and who holds the app to its Promises. The test's parameter is the seed, which decides all
-/// but the order in which simultaneous replies come in. QUORVANE_MONKEY_SEED and QUORVANE_MONKEY_EVENTS set
-/// the seed and the length of a run.
+/// brings notices, on a machine whose decoding threads are now and then held up, and who holds the app to its
+/// Promises. Before about half of the events, chosen by the seed alone, time waits for the decoding threads;
+/// the other events go on while the work handed to them runs. The test's parameter is the seed, which decides
+/// all but the order in which simultaneous replies come in and when the work that the member does not wait
+/// for ends. QUORVANE_MONKEY_SEED and QUORVANE_MONKEY_EVENTS set the seed and the length of a run.
 class RandomMember : public AppTest, public testing::WithParamInterface<unsigned> {
 public:
     /// The seeds of an ordinary run, or the one that is asked for.
@@ -32,7 +34,8 @@ protected:
     /// opens and closes a profile.
     void useRoughly(RoughUseOptions releaseOptions);
 
-    /// Leaves the number of judgements where QUORVANE_TALLIES names a folder.
+    /// Leaves the number of judgements, and of events begun beside background work, where QUORVANE_TALLIES
+    /// names a folder.
     void TearDown() override;
 
 private:
@@ -64,6 +67,7 @@ private:
     void receiveMail();
     void spoilRequest();
     void releaseReply();
+    void holdUpThreads();
     void takeStock();
 
     // Afterwards.
@@ -78,6 +82,8 @@ private:
     /// A tap, or now and then a double click.
     void click(QPointF point);
     void restoreNetwork();
+    /// Lets the decoding threads go, if they are held, and has time wait for them again.
+    void releaseWork();
 
     /// Taps whatever closes something, and tells whether that led back to the grid.
     bool backOut(int mostTaps);
@@ -101,12 +107,18 @@ private:
     }
 
     std::mt19937 dice{GetParam()};
+    /// Whether an event waits for the decoding threads, apart from the dice so that it depends on the seed
+    /// and the number of the event, not on what the member happened to see.
+    std::mt19937 pace{GetParam() ^ 0x5eedU};
     RoughUseOptions options;
     QStringList members;
     QStringList unseenTitles;
     QHash<QString, int> timesAimedAt;
     qsizetype errandsRun = 0;
+    /// The events that began while the decoding threads had work whose completion was still to run.
+    int eventsOverlapped = 0;
     bool isFingerDown = false;
+    bool isWorkHeld = false;
     QTemporaryDir library;
     Promises promises{host};
     std::optional<AppDriver> member;

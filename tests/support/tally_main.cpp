@@ -1,5 +1,5 @@
-// Sums over the seeds of each release how often the random member judged each promise, and fails when one
-// was judged so seldom that its holding says little.
+// Sums over the seeds of each release how often the random member judged each promise, and how often it
+// acted while background work ran, and fails when one of those happened so seldom that it says little.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int leastJudgements = 10;
-const QStringList promises{"SEND", "Submit", "log-in"};
+const QStringList promises{"SEND", "Submit", "log-in", "overlap"};
 
 } // namespace
 
@@ -47,7 +47,7 @@ int main(int argc, char** argv)
         std::cout << std::endl;
         for (const QString& promise : promises) {
             if (judged[promise] < leastJudgements) {
-                std::cout << "  " << promise.toStdString() << " was judged fewer than " << leastJudgements
+                std::cout << "  " << promise.toStdString() << " was seen fewer than " << leastJudgements
                           << " times." << std::endl;
                 status = 1;
             }

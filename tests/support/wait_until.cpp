@@ -8,6 +8,13 @@
 
 using namespace std::chrono_literals;
 
+void processArrivedEvents()
+{
+    QCoreApplication::processEvents();
+    // Outside of exec() nothing else does this.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void waitUntil(const std::function<bool()>& holds, const char* what)
 {
     if (holds())
@@ -20,7 +27,6 @@ void waitUntil(const std::function<bool()>& holds, const char* what)
         if (deadline.hasExpired())
             throw std::runtime_error(std::string("Gave up waiting for ") + what + '.');
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        // Outside of exec() nothing else does this.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     } while (!holds());
 }
