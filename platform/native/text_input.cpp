@@ -169,7 +169,8 @@ void TextInput::keepAffordable()
 {
     QString now = text();
     const EmojiCounter counter;
-    if (counter.span(now).emoji > mostEmoji) {
+    const bool hasTooManyEmoji = counter.span(now).emoji > mostEmoji;
+    if (hasTooManyEmoji || withMarksCapped(now).size() < now.size()) {
         // The edit lies between what it left of the earlier text at either end.
         const qsizetype most = std::min(now.size(), earlierText.size());
         qsizetype before = 0;
@@ -183,16 +184,19 @@ void TextInput::keepAffordable()
         const qsizetype room =
             std::max<qsizetype>(0, mostEmoji - counter.span(kept[0]).emoji - counter.span(kept[1]).emoji);
         const QStringView added = QStringView(now).sliced(before, now.size() - before - after);
-        const qsizetype taken = counter.span(added, room).length;
+        const qsizetype taken = hasTooManyEmoji ? counter.span(added, room).length : added.size();
 
-        now = QString().append(kept[0]).append(added.first(taken)).append(kept[1]);
+        // The marks are capped as the texts of other members are, but what the member typed is otherwise
+        // theirs: a character that no font here has is kept, since the device that shows it may have one.
+        const QString start = withMarksCapped(QString().append(kept[0]).append(added.first(taken)));
+        now = withMarksCapped(QString(start).append(kept[1]));
         setText(now);
         if (auto* field = qobject_cast<QLineEdit*>(&widget())) {
-            field->setCursorPosition(int(before + taken));
+            field->setCursorPosition(int(start.size()));
         } else {
             auto& box = static_cast<QPlainTextEdit&>(widget());
             QTextCursor cursor = box.textCursor();
-            cursor.setPosition(int(before + taken));
+            cursor.setPosition(int(start.size()));
             box.setTextCursor(cursor);
         }
     }
