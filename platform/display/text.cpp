@@ -238,7 +238,7 @@ LaidOut layOut(const TextOptions& options, const QString& text)
 
 QString shownFrom(const TextOptions& options)
 {
-    return upToMostEmoji(drawableText(options.text));
+    return drawableText(upToMostEmoji(options.text));
 }
 
 LaidOut layOut(const TextOptions& options)

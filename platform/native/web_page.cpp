@@ -33,6 +33,8 @@ constexpr int revealedAtOnce = 5000;
 constexpr double largestCachedGlyph = 64;
 // In characters. Drawing a letter from its outline costs as much as drawing some hundred from the cache.
 constexpr qsizetype drawnFromOutlinesAtOnce = 200;
+// Of the largest letters that the cache keeps, so that rounding never takes one past them.
+constexpr double softLetterShare = 0.95;
 
 class SealedBrowser : public QTextBrowser {
 public:
@@ -91,14 +93,19 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         ++paints_;
-        breakCrowdedLines(event->rect());
-        // A page that moves under the finger is drawn whole, since what was drawn of it is no longer kept: a
-        // page drawn a few lines at a time would be blank beneath them while it is dragged.
+        const QRect region = event->rect();
+        breakCrowdedLines(region);
+        // What was drawn of a page that moves under the finger is no longer kept, and it is drawn again whole
+        // in each frame: softly, where its sharp letters would cost too much, and sharp in the frames after.
         if (std::exchange(hasScrolled, false)) {
-            QTextBrowser::paintEvent(event);
+            if (!drawLater || !isDrawnFromOutlines()) {
+                QTextBrowser::paintEvent(event);
+                return;
+            }
+            drawSoftly(region);
+            drawLater(region);
             return;
         }
-        const QRect region = event->rect();
         const auto [drawn, end, rest] = linesWithin(region);
         mostDrawnAtOnce_ = std::max(mostDrawnAtOnce_, drawn);
         if (end >= region.bottom() || !drawLater) {
@@ -107,6 +114,8 @@ protected:
         }
         QPaintEvent part(QRect(region.left(), region.top(), region.width(), end - region.top()));
         QTextBrowser::paintEvent(&part);
+        // Beneath the lines that this paint affords, the page is not left blank until a later one.
+        drawSoftly(QRect(region.left(), end, region.width(), region.bottom() + 1 - end));
         drawLater(QRect(region.left(), rest, region.width(), region.bottom() + 1 - rest));
     }
 
@@ -212,11 +221,39 @@ private:
         return lines;
     }
 
-    bool isDrawnFromOutlines() const
+    /// How many device pixels a pixel of the page takes.
+    double deviceScale() const
     {
         const QPainter probe(viewport());
-        const double scale = std::sqrt(std::abs(probe.deviceTransform().determinant()));
-        return font().pixelSize() * scale > largestCachedGlyph;
+        return std::sqrt(std::abs(probe.deviceTransform().determinant()));
+    }
+
+    bool isDrawnFromOutlines() const { return font().pixelSize() * deviceScale() > largestCachedGlyph; }
+
+    /// Draws a region of the page from letters just small enough for the glyph cache, as a picture scaled up
+    /// to the screen's pixels. It costs about as much as on a phone, and is a little soft.
+    void drawSoftly(const QRect& region)
+    {
+        if (region.isEmpty())
+            return;
+        // Image pixels to a pixel of the page.
+        const double scale = softLetterShare * largestCachedGlyph / font().pixelSize();
+        QImage picture((QSizeF(region.size()) * scale).toSize().expandedTo({1, 1}), QImage::Format_RGB32);
+        picture.fill(palette().base().color());
+        {
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.scale(scale, scale);
+            const int offset = verticalScrollBar()->value();
+            painter.translate(-region.left(), -region.top() - offset);
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.palette = palette();
+            context.clip = QRectF(region.translated(0, offset));
+            document()->documentLayout()->draw(&painter, context);
+        }
+        QPainter painter(viewport());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(region), picture);
     }
 
     /// Calls `act` with each line that reaches into a region of the viewport, its block and where it lies in

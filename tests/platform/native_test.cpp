@@ -326,9 +326,7 @@ TEST_F(Native, AMagnifiedPageStaysDrawnWhileItIsDragged)
 {
     Driver screen{host, "ipad"};
     const QString path = screen.folder()->filePath("page.html");
-    writeBytes(path, QString("Lorem ipsum dolor sit amet ").repeated(2000).toUtf8());
     const QRect frame(0, 0, 1536, 1024);
-    screen.stage().root().add<WebPage>(frame, path);
     // The share of the frame's rows with ink on them, in the frame that is drawn next.
     const auto inked = [&] {
         screen.wait(EventLoop::frameInterval);
@@ -344,17 +342,25 @@ TEST_F(Native, AMagnifiedPageStaysDrawnWhileItIsDragged)
         }
         return double(rows) / frame.height();
     };
-    for (int frames = 0; frames < 20; ++frames)
-        inked();
-    const double atRest = inked();
-    ASSERT_GT(atRest, 0.5);
+    for (const QString unit : {"Lorem ipsum dolor sit amet ", "a\u0301\u0302\u0303"}) {
+        writeBytes(path, unit.repeated(50'000 / unit.size()).toUtf8());
+        auto& page = screen.stage().root().add<WebPage>(frame, path);
+        for (int frames = 0; frames < 20; ++frames)
+            inked();
+        const double atRest = inked();
+        ASSERT_GT(atRest, 0.5);
 
-    screen.press(frame.center());
-    for (int step = 1; step <= 10; ++step) {
-        screen.moveTo(frame.center() - QPointF(0, 20.0 * step));
-        EXPECT_GT(inked(), 0.8 * atRest) << "step " << step;
+        screen.press(frame.center());
+        for (int step = 1; step <= 10; ++step) {
+            screen.moveTo(frame.center() - QPointF(0, 20.0 * step));
+            EXPECT_GT(inked(), 0.8 * atRest) << "step " << step;
+        }
+        screen.release();
+        // Each frame of the drag drew the page whole, from outlines no more than one that is at rest.
+        EXPECT_LE(page.mostDrawnFromOutlinesAtOnce(), 400);
+        page.removeSelf();
+        screen.wait(0ms);
     }
-    screen.release();
 }
 
 TEST_F(Native, APageLoadsNothingButItself)
