@@ -75,16 +75,9 @@ public:
     bool anyFontHas(char32_t character)
     {
         // The text font has all of the first 128.
-        if (character < 0x80)
+        if (character < 0x80 || isDrawnAsNothing(character))
             return true;
         switch (QChar::category(character)) {
-        // Nothing is drawn of these, and Qt looks for no font for them.
-        case QChar::Other_Control:
-        case QChar::Other_Format:
-        case QChar::Separator_Space:
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
-            return true;
         case QChar::Other_NotAssigned:
         case QChar::Other_Surrogate:
             return false;
@@ -107,6 +100,28 @@ public:
     }
 
 private:
+    /// Characters that only steer how others are drawn, or that Unicode leaves unseen, such as spaces,
+    /// joiners, variation selectors and fillers: Qt shows nothing of them and looks for no font.
+    static bool isDrawnAsNothing(char32_t character)
+    {
+        switch (QChar::category(character)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Space:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return true;
+        default:
+            break;
+        }
+        const auto within = [character](char32_t first, char32_t last) {
+            return character >= first && character <= last;
+        };
+        return character == 0x034F || within(0x115F, 0x1160) || within(0x17B4, 0x17B5) ||
+               within(0x180B, 0x180F) || character == 0x3164 || within(0xFE00, 0xFE0F) ||
+               character == 0xFFA0 || within(0xE0100, 0xE01EF);
+    }
+
     void loadFonts()
     {
         fonts.push_back(QRawFont::fromFont(systemFont(1)));
@@ -135,10 +150,11 @@ QString bounded(QStringView text, Missing missing)
         const qsizetype length = isPair ? 2 : 1;
         marks = isMark(character) ? marks + 1 : 0;
         if (marks <= mostMarksOnOneCharacter) {
-            if (missing == Missing::Replaced && !coverage.anyFontHas(character))
-                result.append(QChar(missingCharacter));
-            else
+            // One stand-in shows a character with its marks.
+            if (missing == Missing::Kept || coverage.anyFontHas(character))
                 result.append(text.sliced(at, length));
+            else if (marks == 0)
+                result.append(QChar(missingCharacter));
         }
         at += length;
     }

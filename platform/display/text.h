@@ -84,9 +84,9 @@ constexpr char16_t missingCharacter = u'\uFFFD';
 QString withMarksCapped(QStringView text);
 
 /// A text as it can be shown at a cost known from its length: its marks capped, and each character that no
-/// font on the device has replaced by `missingCharacter`. Qt would otherwise look through every font for such
-/// a character again at each size it lays the text out in. Which fonts have a character is found out once for
-/// each character on each thread, and kept.
+/// font on the device has replaced, with its marks, by `missingCharacter`. Qt would otherwise look through
+/// every font for such a character again at each size it lays the text out in. Which fonts have a character
+/// is found out once for each character on each thread, and kept.
 QString drawableText(QStringView text);
 
 /// What the texts of this thread have cost so far: how often one was laid out, the emoji in those layouts,

@@ -367,12 +367,21 @@ TEST_F(Display, AStrangersTextShowsNoHighStackAndNothingThatNoFontHas)
     }
 
     // What the fonts have is shown as it is, and what they lack each stands in its place.
+    // Joiners, selectors and tags steer the emoji: a heart, a family and the flag of Scotland.
+    const QString emoji =
+        QString::fromUcs4(U"\u2764\uFE0F \U0001F468\u200D\U0001F469\u200D\U0001F467 "
+                          U"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F ");
     const QString words =
-        "Vi\u1EC7t \u05E9\u05C1\u05B8\u05DC\u05D5\u05B9\u05DD \u0628\u0650\u0651 na\u00EFve 😀";
+        emoji + "Vi\u1EC7t \u05E9\u05C1\u05B8\u05DC\u05D5\u05B9\u05DD \u0628\u0650\u0651 na\u00EFve 😀";
     EXPECT_EQ(root.add<Text>(TextOptions{.text = words, .fontSize = 20}).shownText(), words);
     EXPECT_EQ(
         root.add<Text>(TextOptions{.text = "a" + lettersWithoutFont() + "b", .fontSize = 20}).shownText(),
         "a" + QString(lettersWithoutFont().toUcs4().size(), QChar(missingCharacter)) + "b");
+    // A Syriac letter under its own marks, which no font has either, stands in as one.
+    EXPECT_EQ(
+        root.add<Text>(TextOptions{.text = underMarks("\u0710", 3, 0x0730, 0x074A) + "b", .fontSize = 20})
+            .shownText(),
+        QString(QChar(missingCharacter)) + "b");
 }
 
 TEST_F(Display, WhatNoFontHasIsLookedUpOnceWhateverTheSizesItIsLaidOutAt)
