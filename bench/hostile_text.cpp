@@ -8,9 +8,11 @@
 #include "platform/native/text_input.h"
 #include "platform/native/web_page.h"
 #include "platform/storage/system_keyring.h"
+#include "screens/kit/frame_budget.h"
 #include "screens/kit/labels.h"
 #include "screens/kit/sizes.h"
 #include "screens/kit/transcript.h"
+#include "screens/logic/text_rules.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -27,14 +29,51 @@ namespace {
 
 constexpr qsizetype chatLineLength = 4096;
 constexpr int chatLinesAtOnce = 20;
+// As much of a message as its row in the list shows.
+constexpr qsizetype previewBytes = 130;
 
-const QList<std::pair<QString, QString>> kinds{{"letters", "Lorem ipsum dolor sit amet "},
-                                               {"letters without spaces", "w"},
-                                               {"emoji", "😀"},
-                                               {"wavy dashes", "\u3030"},
-                                               {"arrows", "\u2194"},
-                                               {"combining marks", "a\u0301\u0302\u0303"},
-                                               {"control characters", "\u0001\u200B"}};
+/// A letter under so many marks, taken in turn from the first of a range.
+QString underMarks(const QString& letter, qsizetype count, char16_t first, char16_t last)
+{
+    QString marks = letter;
+    for (qsizetype index = 0; index < count; ++index)
+        marks += QChar(char16_t(first + index % (last - first + 1)));
+    return marks;
+}
+
+/// One letter each of scripts that need shaping and that no font on the machine has.
+QString scriptsWithoutFont()
+{
+    const char32_t letters[] = {0x0710, 0x0780, 0x07CA, 0x1820,  0x0F40,  0x1000, 0x0D15, 0x0D95,
+                                0x1780, 0x1208, 0x0995, 0x0B95,  0x0C15,  0x0C95, 0x0A95, 0x0A15,
+                                0xA984, 0x1B15, 0x0840, 0x1E900, 0x11013, 0x1A20, 0xAA80};
+    QString text;
+    for (const char32_t letter : letters)
+        text += QString::fromUcs4(&letter, 1);
+    return text + ' ';
+}
+
+const QList<std::pair<QString, QString>> kinds{
+    {"letters", "Lorem ipsum dolor sit amet "},
+    {"letters without spaces", "w"},
+    {"emoji", "😀"},
+    {"wavy dashes", "\u3030"},
+    {"arrows", "\u2194"},
+    {"combining marks", "a\u0301\u0302\u0303"},
+    {"control characters", "\u0001\u200B"},
+    {"letters under 30 marks", underMarks("a", 30, 0x0300, 0x036F)},
+    {"a letter under 4095 marks", underMarks("a", 4095, 0x0300, 0x036F)},
+    {"narrow letters under marks", underMarks("i", 30, 0x0300, 0x036F)},
+    {"marks on nothing", underMarks("\u200B", 30, 0x0300, 0x036F)},
+    {"pointed Hebrew", underMarks("\u05E9", 4095, 0x0591, 0x05BD)},
+    {"pointed Hebrew words", "\u05E9\u05C1\u05B8\u05DC\u05D5\u05B9\u05DD "
+                             "\u05D1\u05BC\u05B0\u05E8\u05B5\u05D0\u05E9\u05B4\u05C1\u05D9\u05EA "},
+    {"Arabic under marks", underMarks("\u0628", 30, 0x064B, 0x0652)},
+    {"scripts without a font", scriptsWithoutFont()},
+    {"mixed scripts",
+     "Hi \u05E9\u05B8\u05DC\u05D5\u05B9\u05DD \u0645\u064E\u0631\u0652\u062D\u064E\u0628\u064B\u0627 😀 "
+     "\u4F60\u597D \u0928\u092E\u0938\u094D\u0924\u0947 \u0710\u0712 " +
+         underMarks("e", 12, 0x0300, 0x036F)}};
 
 /// One device in a window, with nothing on its stage but what is measured.
 class TextRun {
@@ -52,22 +91,58 @@ public:
     /// The work of one event with the repaint after it, and the longest of the frames that follow.
     double step(const std::function<void(Group&)>& work)
     {
+        return stepUntil([&](Group& root) {
+            work(root);
+            return [] { return true; };
+        });
+    }
+
+    /// The same for work that goes on over frames: they follow until it says that it is done, however
+    /// many that takes on a busy machine. Then `more` may do more with what is shown, and say how long the
+    /// longest of its own steps took.
+    double stepUntil(const std::function<std::function<bool()>(Group&)>& work,
+                     const std::function<double()>& more = {})
+    {
         Group& root = device.stage.root();
         const Stopwatch stopwatch;
-        work(root);
+        const std::function<bool()> isDone = work(root);
         window.viewport()->repaint();
         double longest = stopwatch.milliseconds();
-        for (int frame = 0; frame < framesAfter; ++frame)
+        for (int frame = 0; frame < framesAfter || !isDone(); ++frame)
             longest = std::max(longest, timed([this] {
                                    runFor(EventLoop::frameInterval);
                                    window.viewport()->repaint();
                                }));
+        if (more)
+            longest = std::max(longest, more());
         std::vector<DisplayObject*> shown;
         for (const auto& child : root.children())
             shown.push_back(&*child);
         for (DisplayObject* child : shown)
             child->removeSelf();
         settle();
+        return longest;
+    }
+
+    /// A finger dragged from a point of the content by a distance, one move a frame, and the longest of
+    /// those frames with the frames that follow the lift.
+    double drag(QPointF from, QPointF by)
+    {
+        constexpr int moves = 10;
+        touch(QEvent::MouseButtonPress, from);
+        double longest = 0;
+        for (int move = 1; move <= moves; ++move)
+            longest = std::max(longest, timed([&] {
+                                   touch(QEvent::MouseMove, from + by * move / moves);
+                                   window.viewport()->repaint();
+                                   runFor(EventLoop::frameInterval);
+                               }));
+        touch(QEvent::MouseButtonRelease, from + by);
+        for (int frame = 0; frame < framesAfter; ++frame)
+            longest = std::max(longest, timed([this] {
+                                   runFor(EventLoop::frameInterval);
+                                   window.viewport()->repaint();
+                               }));
         return longest;
     }
 
@@ -94,6 +169,15 @@ private:
 
     void settle() { runFor(std::chrono::milliseconds(100)); }
 
+    void touch(QEvent::Type type, QPointF point)
+    {
+        const QPointF position = window.fromContent(point);
+        QMouseEvent event(type, position, window.viewport()->mapToGlobal(position),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.viewport(), &event);
+    }
+
     QTemporaryDir folder;
     SystemClock clock;
     SystemKeyring keyring;
@@ -103,16 +187,72 @@ private:
     Window window{device.stage};
 };
 
-/// The About Me text as the profile view lays it out.
-double openProfile(TextRun& run, const QString& about)
+/// The display name and the About Me text as the profile view lays them out.
+double openProfile(TextRun& run, const QString& name, const QString& about)
 {
     const screens::Sizes& sizes = run.size();
     const double sideColumn = 1.2 * sizes.topbar;
     return run.step([&](Group& root) {
+        root.add<Text>(screens::shrunkToWidth(screens::bold(name, sizes.largefont, Qt::red), 0.75 * sizes.W))
+            .setPosition({sizes.panelMargin, sizes.barHeight});
         TextOptions text = screens::bold(about, sizes.smallfont);
         text.width = sizes.profilewidth - sideColumn - 2 * sizes.panelMargin;
         text.maxHeight = 0.28 * sizes.H - 2 * sizes.panelMargin;
         root.add<Text>(screens::shrunkToFit(text)).setPosition({sizes.panelMargin, 0.7 * sizes.H});
+    });
+}
+
+/// A screenful of the grid, each name cut to its cell as the grid does it, through a frame budget.
+double showGridNames(TextRun& run, const QString& name)
+{
+    const screens::Sizes& sizes = run.size();
+    const double cell = sizes.W / sizes.picsperrow;
+    const int rows = static_cast<int>(std::ceil(sizes.H / cell));
+    const EmojiCounter counter;
+    std::optional<screens::FrameBudget> names;
+    const Lifetime owner;
+    return run.step([&](Group& root) {
+        names.emplace(root.loop());
+        for (int index = 0; index < rows * sizes.picsperrow; ++index) {
+            const QPointF top((index % sizes.picsperrow + 0.5) * cell, (index / sizes.picsperrow) * cell);
+            names->add(owner, screens::cutToWidthCost(counter, name), [&root, &sizes, name, cell, top] {
+                root.add<Text>(screens::cutToWidth(screens::bold(name, sizes.extrasmallfont), cell))
+                    .place(anchor::top, top);
+            });
+        }
+    });
+}
+
+/// A screenful of the messages list, each row with the start of its text shrunk into the row.
+double listMessages(TextRun& run, const QString& message)
+{
+    const screens::Sizes& sizes = run.size();
+    const double rowHeight = 4 * sizes.iconSize;
+    const double inset = 2 * (sizes.iconSize + sizes.panelMargin);
+    return run.step([&](Group& root) {
+        for (double top = sizes.barHeight; top < sizes.H; top += rowHeight) {
+            TextOptions text{.text = screens::firstBytes(message, previewBytes),
+                             .fontSize = sizes.mediumfont,
+                             .color = Qt::blue,
+                             .width = sizes.menuwidth - inset - 2 * sizes.panelMargin,
+                             .maxHeight = rowHeight};
+            root.add<Text>(screens::shrunkToFit(text)).setPosition({inset, top});
+        }
+    });
+}
+
+/// The alert that asks about an invitation, with the inviter's display name.
+double askAboutInvitation(TextRun& run, const QString& name)
+{
+    const screens::Sizes& sizes = run.size();
+    const double width = 0.8 * sizes.W - 2 * sizes.panelMargin;
+    return run.step([&](Group& root) {
+        root.add<Text>(screens::shrunkToWidth(screens::bold("Workout", sizes.mediumfont), width));
+        TextOptions text = screens::bold(name + " invited you to workout.", sizes.smallfont);
+        text.width = width;
+        text.align = Qt::AlignHCenter;
+        text.maxHeight = 0.3 * sizes.H - 4 * sizes.panelMargin - sizes.iconSize;
+        root.add<Text>(screens::shrunkToFit(text, sizes.smallfont / 2)).setPosition({0, sizes.H / 3});
     });
 }
 
@@ -121,9 +261,16 @@ double openMessage(TextRun& run, const QString& message)
     const screens::Sizes& sizes = run.size();
     const QString path = run.host().directories.temporary + "/page.html";
     writeBytes(path, ("<html><body>" + message.toHtmlEscaped() + "</body></html>").toUtf8());
-    return run.step([&](Group& root) {
-        root.add<WebPage>(QRectF(0, sizes.barHeight + 3 * sizes.iconSize, sizes.W, sizes.H / 2), path);
-    });
+    const QRectF frame(0, sizes.barHeight + 3 * sizes.iconSize, sizes.W, sizes.H / 2);
+    // As it opens, and as the member drags it up by a third.
+    return run.stepUntil(
+        [&](Group& root) {
+            root.add<WebPage>(frame, path);
+            return [] { return true; };
+        },
+        [&] {
+            return run.drag(frame.center(), {0, -frame.height() / 3});
+        });
 }
 
 /// One reply that brings many lines of a live chat, as its transcript shows them over the next frames.
@@ -131,17 +278,13 @@ double receiveChatLines(TextRun& run, const QString& line)
 {
     const screens::Sizes& sizes = run.size();
     const controls::Widget widget(run.host().stage, sizes.iconSize, sizes.scale);
-    qsizetype waiting = chatLinesAtOnce;
-    const double longest = run.step([&](Group& root) {
+    return run.stepUntil([&](Group& root) {
         auto& transcript = root.add<screens::Transcript>(
             widget, QRectF(0.05 * sizes.W, 0.1 * sizes.H, 0.9 * sizes.W, 0.25 * sizes.H), sizes);
         for (int index = 0; index < chatLinesAtOnce; ++index)
             transcript.add(line, Qt::black);
-        transcript.loop().everyFrame(transcript.lifetime(), [&] { waiting = transcript.waiting(); });
+        return [&transcript] { return transcript.waiting() == 0; };
     });
-    if (waiting > 0)
-        throw std::runtime_error("the transcript had lines left to show when the frames ended");
-    return longest;
 }
 
 /// A key typed at the end of the compose screen's box, after the member pasted the text into it; measured
@@ -190,7 +333,12 @@ HostileTextFigures measureHostileText(const QString& device)
     HostileTextFigures figures{.device = device};
     for (const auto& [kind, unit] : kinds) {
         const QString message = atTheLimit(unit, "mail", "msgTxt");
-        figures.longestStepMs["profile, " + kind] = openProfile(run, atTheLimit(unit, "profile", "about"));
+        const QString name = atTheLimit(unit, "profile", "displayname");
+        figures.longestStepMs["profile, " + kind] =
+            openProfile(run, name, atTheLimit(unit, "profile", "about"));
+        figures.longestStepMs["grid names, " + kind] = showGridNames(run, name);
+        figures.longestStepMs["messages list, " + kind] = listMessages(run, message);
+        figures.longestStepMs["invitation alert, " + kind] = askAboutInvitation(run, name);
         figures.longestStepMs["mail, " + kind] = openMessage(run, message);
         figures.longestStepMs["live chat, " + kind] =
             receiveChatLines(run, unit.repeated(chatLineLength).left(chatLineLength));

@@ -19,8 +19,8 @@ struct Emboss {
 };
 
 struct TextOptions {
-    /// Always plain text, never markup. It ends after `mostEmoji` emoji, and as a single line after 2000
-    /// characters.
+    /// Always plain text, never markup. It is shown as `drawableText` makes it, and ends after `mostEmoji`
+    /// emoji, and as a single line after 2000 characters.
     QString text;
     double fontSize = 0;
     QFont::Weight weight = QFont::Normal;
@@ -38,6 +38,10 @@ struct TextOptions {
 /// Of a text that is not a page, what is shown ends after so many emoji, and a text input takes no more: each
 /// costs as much as hundreds of letters, and a text may be laid out a few times over before it is drawn.
 constexpr qsizetype mostEmoji = 100;
+
+/// What one frame affords to lay out of texts, in letters as `EmojiCounter::Span::cost` counts them. As many
+/// plain letters take a few milliseconds; it is no bound on what a text holds, which `mostEmoji` is.
+constexpr qsizetype textCostPerFrame = 30000;
 
 /// Finds the characters that the colour emoji font draws in place of the text font. Qt decodes the picture of
 /// such a glyph each time it measures or draws one, which makes it a thousand times as costly as a letter.
@@ -68,11 +72,29 @@ private:
     QRawFont emojiFont;
 };
 
-/// What the texts of this thread have cost so far: how often one was laid out, and the emoji in those
-/// layouts.
+/// Of the marks that one character carries, such as accents, vowel points and joiners, a text keeps so many
+/// and leaves out the rest. No writing stacks more than a few on one letter, a flag of tags takes six, and Qt
+/// shapes a long stack at a cost that grows with its square.
+constexpr qsizetype mostMarksOnOneCharacter = 8;
+
+/// What stands in for a character that no font on the device draws. The text font has it.
+constexpr char16_t missingCharacter = u'\uFFFD';
+
+/// The text without the marks past `mostMarksOnOneCharacter` on any one character.
+QString withMarksCapped(QStringView text);
+
+/// A text as it can be shown at a cost known from its length: its marks capped, and each character that no
+/// font on the device has replaced, with its marks, by `missingCharacter`. Qt would otherwise look through
+/// every font for such a character again at each size it lays the text out in. Which fonts have a character
+/// is found out once for each character on each thread, and kept.
+QString drawableText(QStringView text);
+
+/// What the texts of this thread have cost so far: how often one was laid out, the emoji in those layouts,
+/// and how many characters were looked up in all of the device's fonts.
 struct TextWork {
     qsizetype layouts = 0;
     qsizetype emoji = 0;
+    qsizetype fontLookups = 0;
 };
 TextWork textWork();
 
@@ -98,6 +120,8 @@ public:
 
     const TextOptions& options() const { return options_; }
     const QString& text() const { return options_.text; }
+    /// What is laid out and drawn of the text.
+    QString shownText() const;
     int lineCount() const;
     void setColor(QColor color);
 

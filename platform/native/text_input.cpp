@@ -172,7 +172,8 @@ void TextInput::keepAffordable()
     QString now = text();
     const EmojiCounter counter;
     const bool isOverLimit = limit && limit->measure(now) > limit->most;
-    if (isOverLimit || counter.span(now).emoji > mostEmoji) {
+    const bool hasTooManyEmoji = counter.span(now).emoji > mostEmoji;
+    if (isOverLimit || hasTooManyEmoji || withMarksCapped(now).size() < now.size()) {
         // The edit lies between what it left of the earlier text at either end.
         const qsizetype most = std::min(now.size(), earlierText.size());
         qsizetype before = 0;
@@ -189,16 +190,20 @@ void TextInput::keepAffordable()
         const qsizetype fitting =
             isOverLimit ? fittingStart(added, limit->most - limit->measure(kept[0]) - limit->measure(kept[1]))
                         : added.size();
-        const qsizetype taken = std::min(counter.span(added, room).length, fitting);
+        const qsizetype taken =
+            std::min(hasTooManyEmoji ? counter.span(added, room).length : added.size(), fitting);
 
-        now = QString().append(kept[0]).append(added.first(taken)).append(kept[1]);
+        // The marks are capped as the texts of other members are, but what the member typed is otherwise
+        // theirs: a character that no font here has is kept, since the device that shows it may have one.
+        const QString start = withMarksCapped(QString().append(kept[0]).append(added.first(taken)));
+        now = withMarksCapped(QString(start).append(kept[1]));
         setText(now);
         if (auto* field = qobject_cast<QLineEdit*>(&widget())) {
-            field->setCursorPosition(int(before + taken));
+            field->setCursorPosition(int(start.size()));
         } else {
             auto& box = static_cast<QPlainTextEdit&>(widget());
             QTextCursor cursor = box.textCursor();
-            cursor.setPosition(int(before + taken));
+            cursor.setPosition(int(start.size()));
             box.setTextCursor(cursor);
         }
     }

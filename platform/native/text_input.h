@@ -57,8 +57,8 @@ struct TextInputOptions {
 
 /// A text field or a text box. It takes the keyboard focus when it is touched. Qt lays out all of its text
 /// again at every key, so what the member types or pastes is kept to what that can afford: at most
-/// `mostEmoji` emoji, as many as a text shows, and in a box a word longer than a line's search can afford
-/// wraps anywhere.
+/// `mostEmoji` emoji, as many as a text shows, and `mostMarksOnOneCharacter` marks on a character, and in a
+/// box a word longer than a line's search can afford wraps anywhere.
 class TextInput : public NativeObject {
 public:
     TextInput(Stage& stage, Keyboard& keyboard, TextInputOptions options);
@@ -74,8 +74,8 @@ private:
 
     void paint(QPainter& painter) override;
     void notify(InputPhase phase);
-    /// Takes back what an edit put in beyond the emoji that the input can afford or beyond its limit, and
-    /// chooses how a box wraps.
+    /// Takes back what an edit put in beyond the emoji that the input can afford or beyond its limit, and the
+    /// marks past the cap on one character, and chooses how a box wraps.
     void keepAffordable();
     /// The length of the longest start of an edit's text that fits into what the limit has left.
     qsizetype fittingStart(QStringView added, qsizetype unitsLeft) const;

@@ -33,6 +33,8 @@ constexpr int revealedAtOnce = 5000;
 constexpr double largestCachedGlyph = 64;
 // In characters. Drawing a letter from its outline costs as much as drawing some hundred from the cache.
 constexpr qsizetype drawnFromOutlinesAtOnce = 200;
+// Of the largest letters that the cache keeps, so that rounding never takes one past them.
+constexpr double softLetterShare = 0.95;
 
 class SealedBrowser : public QTextBrowser {
 public:
@@ -91,13 +93,19 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         ++paints_;
-        // A page that moves under the finger is drawn whole, since what was drawn of it is no longer kept: a
-        // page drawn a few lines at a time would be blank beneath them while it is dragged.
+        const QRect region = event->rect();
+        breakCrowdedLines(region);
+        // What was drawn of a page that moves under the finger is no longer kept, and it is drawn again whole
+        // in each frame: softly, where its sharp letters would cost too much, and sharp in the frames after.
         if (std::exchange(hasScrolled, false)) {
-            QTextBrowser::paintEvent(event);
+            if (!drawLater || !isDrawnFromOutlines()) {
+                QTextBrowser::paintEvent(event);
+                return;
+            }
+            drawSoftly(region);
+            drawLater(region);
             return;
         }
-        const QRect region = event->rect();
         const auto [drawn, end, rest] = linesWithin(region);
         mostDrawnAtOnce_ = std::max(mostDrawnAtOnce_, drawn);
         if (end >= region.bottom() || !drawLater) {
@@ -106,6 +114,8 @@ protected:
         }
         QPaintEvent part(QRect(region.left(), region.top(), region.width(), end - region.top()));
         QTextBrowser::paintEvent(&part);
+        // Beneath the lines that this paint affords, the page is not left blank until a later one.
+        drawSoftly(QRect(region.left(), end, region.width(), region.bottom() + 1 - end));
         drawLater(QRect(region.left(), rest, region.width(), region.bottom() + 1 - rest));
     }
 
@@ -117,18 +127,18 @@ protected:
 
 private:
     /// A huge page is laid out a stretch at a time, as the member scrolls towards its end. A stretch ends
-    /// after so many characters or emoji, and holds at least one paragraph.
+    /// after so many characters, or what a frame affords to lay out, and holds at least one paragraph.
     void revealMore(QTextDocument& page)
     {
         const EmojiCounter counter;
         const int from = revealed;
         const int end = std::min(from + revealedAtOnce, page.characterCount());
-        qsizetype emoji = 0;
+        qsizetype cost = 0;
         for (QTextBlock block = page.findBlock(from); block.isValid() && block.position() < end;
              block = block.next()) {
             block = splitIfLong(page, block, counter);
-            emoji += span(counter, block.text()).emoji;
-            if (emoji > mostEmoji && block.position() > from)
+            cost += span(counter, block.text()).cost();
+            if (cost > textCostPerFrame && block.position() > from)
                 break;
             block.setVisible(true);
             page.markContentsDirty(block.position(), block.length());
@@ -143,7 +153,7 @@ private:
         const QString text = block.text();
         const auto longest = static_cast<int>(
             span(counter, QStringView(text).first(std::min<qsizetype>(text.size(), longestParagraph)),
-                 mostEmoji)
+                 std::numeric_limits<qsizetype>::max(), textCostPerFrame)
                 .length);
         if (text.size() <= longestParagraph && longest == text.size())
             return block;
@@ -183,22 +193,78 @@ private:
     Lines linesWithin(const QRect& region)
     {
         const int none = std::numeric_limits<int>::max();
-        double scale = 1;
-        {
-            const QPainter probe(viewport());
-            scale = std::sqrt(std::abs(probe.deviceTransform().determinant()));
-        }
-        if (font().pixelSize() * scale <= largestCachedGlyph)
+        if (!isDrawnFromOutlines())
             return {0, none, none};
 
         const int offset = verticalScrollBar()->value();
         const double top = region.top() + offset;
         const double bottom = region.bottom() + 1 + offset;
-        QAbstractTextDocumentLayout& layout = *document()->documentLayout();
         // A line counts for as much of it as is in the region. The paint holds at least one line that starts
         // within it, so that each paint gets further.
         double drawn = 0;
         bool began = false;
+        Lines lines{0, none, none};
+        forLinesWithin(region, [&](const QTextBlock&, const QTextLine& line, const QRectF& rect) {
+            const double part = (std::min(rect.bottom(), bottom) - std::max(rect.top(), top)) / rect.height();
+            const double characters = part * line.textLength();
+            if (began && drawn + characters > drawnFromOutlinesAtOnce) {
+                lines = {qCeil(drawn), qCeil(rect.top()) - offset,
+                         qFloor(rect.top() - rect.height() / 4) - offset};
+                return false;
+            }
+            drawn += characters;
+            began = began || rect.top() >= top;
+            return true;
+        });
+        if (lines.end == none)
+            lines.drawn = qCeil(drawn);
+        return lines;
+    }
+
+    /// How many device pixels a pixel of the page takes.
+    double deviceScale() const
+    {
+        const QPainter probe(viewport());
+        return std::sqrt(std::abs(probe.deviceTransform().determinant()));
+    }
+
+    bool isDrawnFromOutlines() const { return font().pixelSize() * deviceScale() > largestCachedGlyph; }
+
+    /// Draws a region of the page from letters just small enough for the glyph cache, as a picture scaled up
+    /// to the screen's pixels. It costs about as much as on a phone, and is a little soft.
+    void drawSoftly(const QRect& region)
+    {
+        if (region.isEmpty())
+            return;
+        // Image pixels to a pixel of the page.
+        const double scale = softLetterShare * largestCachedGlyph / font().pixelSize();
+        QImage picture((QSizeF(region.size()) * scale).toSize().expandedTo({1, 1}), QImage::Format_RGB32);
+        picture.fill(palette().base().color());
+        {
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.scale(scale, scale);
+            const int offset = verticalScrollBar()->value();
+            painter.translate(-region.left(), -region.top() - offset);
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.palette = palette();
+            context.clip = QRectF(region.translated(0, offset));
+            document()->documentLayout()->draw(&painter, context);
+        }
+        QPainter painter(viewport());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(region), picture);
+    }
+
+    /// Calls `act` with each line that reaches into a region of the viewport, its block and where it lies in
+    /// the page's own pixels, until `act` answers false.
+    template <typename Act>
+    void forLinesWithin(const QRect& region, Act act)
+    {
+        const int offset = verticalScrollBar()->value();
+        const double top = region.top() + offset;
+        const double bottom = region.bottom() + 1 + offset;
+        QAbstractTextDocumentLayout& layout = *document()->documentLayout();
         // The hit may land on the hidden paragraph after the last one that is laid out.
         QTextBlock block = document()->findBlock(layout.hitTest({0, top}, Qt::FuzzyHit));
         while (block.previous().isValid() &&
@@ -207,32 +273,68 @@ private:
         for (; block.isValid() && block.isVisible(); block = block.next()) {
             const QRectF bounds = layout.blockBoundingRect(block);
             if (bounds.top() >= bottom)
-                break;
+                return;
             const QTextLayout& lines = *block.layout();
             for (int index = 0; index < lines.lineCount(); ++index) {
                 const QTextLine line = lines.lineAt(index);
                 const QRectF rect = line.rect().translated(bounds.topLeft());
                 if (rect.bottom() <= top)
                     continue;
-                if (rect.top() >= bottom)
-                    return {qCeil(drawn), none, none};
-                const double part =
-                    (std::min(rect.bottom(), bottom) - std::max(rect.top(), top)) / rect.height();
-                const double characters = part * line.textLength();
-                if (began && drawn + characters > drawnFromOutlinesAtOnce)
-                    return {qCeil(drawn), qCeil(rect.top()) - offset,
-                            qFloor(rect.top() - rect.height() / 4) - offset};
-                drawn += characters;
-                began = began || rect.top() >= top;
+                if (rect.top() >= bottom || !act(block, line, rect))
+                    return;
             }
         }
-        return {qCeil(drawn), none, none};
+    }
+
+    /// Ends each line across a region that holds more characters than a paint draws from outlines, where
+    /// that many end. Marks take no room and narrow letters little, so a line of them holds many more than
+    /// one of words, and every paint draws at least one line.
+    void breakCrowdedLines(const QRect& region)
+    {
+        if (!isDrawnFromOutlines())
+            return;
+        std::vector<int> breaks;
+        forLinesWithin(region, [&](const QTextBlock& block, const QTextLine& line, const QRectF&) {
+            const int end = block.position() + line.textStart() + line.textLength();
+            for (int at = block.position() + line.textStart() + int(drawnFromOutlinesAtOnce); at < end;
+                 at += int(drawnFromOutlinesAtOnce)) {
+                // Never inside a character, nor between it and its marks.
+                while (at < end && joinsTheOneBefore(document()->characterAt(at)))
+                    ++at;
+                if (at < end)
+                    breaks.push_back(at);
+            }
+            return true;
+        });
+        if (breaks.empty())
+            return;
+        QTextCursor cursor(document());
+        cursor.beginEditBlock();
+        for (auto at = breaks.rbegin(); at != breaks.rend(); ++at) {
+            cursor.setPosition(*at);
+            cursor.insertText(QString(QChar::LineSeparator));
+        }
+        cursor.endEditBlock();
+    }
+
+    static bool joinsTheOneBefore(QChar unit)
+    {
+        switch (unit.category()) {
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Other_Format:
+            return true;
+        default:
+            return unit.isLowSurrogate();
+        }
     }
 
     EmojiCounter::Span span(const EmojiCounter& counter, QStringView text,
-                            qsizetype most = std::numeric_limits<qsizetype>::max())
+                            qsizetype most = std::numeric_limits<qsizetype>::max(),
+                            qsizetype mostCost = std::numeric_limits<qsizetype>::max())
     {
-        const EmojiCounter::Span span = counter.span(text, most);
+        const EmojiCounter::Span span = counter.span(text, most, mostCost);
         examined_ += span.length;
         return span;
     }
@@ -256,7 +358,8 @@ QString readPage(const QString& path)
     // Qt's reader takes an unclosed style element for the whole rest of the page, and there is one font
     // anyway.
     static const QRegularExpression head("<head>.*?</head>", QRegularExpression::DotMatchesEverythingOption);
-    return QString::fromUtf8(readBytes(path).value_or("")).remove(head);
+    // Another member's text is shown as every other text is: its marks capped, and what no font has replaced.
+    return drawableText(QString::fromUtf8(readBytes(path).value_or("")).remove(head));
 }
 
 int viewportWidthOf(const QString& html)

@@ -24,8 +24,8 @@ public:
     int paints() const;
 
     /// The most characters that one drawing of the page drew from their outlines, which it does where the
-    /// page is magnified so much that its letters are too large for the glyph cache. The drawing that follows
-    /// a drag is whole, and not counted.
+    /// page is magnified so much that its letters are too large for the glyph cache. Where a drawing cannot
+    /// afford them, and while the page moves, its letters are drawn a little soft from the cache instead.
     qsizetype mostDrawnFromOutlinesAtOnce() const;
 
     /// How many characters the page has looked through to find where its paragraphs and stretches end.

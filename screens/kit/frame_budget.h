@@ -14,8 +14,8 @@ qsizetype layoutCost(const platform::EmojiCounter& counter, const QString& text)
 /// list many names. Each frame does the pieces that it affords in the order they came, and at least one.
 class FrameBudget {
 public:
-    /// As much as laying out `mostEmoji` emoji, which takes a small part of a frame's time.
-    static constexpr qsizetype perFrame = platform::mostEmoji * platform::EmojiCounter::costPerEmoji;
+    /// What laying out costs in a small part of a frame's time.
+    static constexpr qsizetype perFrame = platform::textCostPerFrame;
 
     explicit FrameBudget(platform::EventLoop& loop) : loop(loop) {}
 

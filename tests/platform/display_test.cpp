@@ -2,8 +2,10 @@
 #include "platform/display/window.h"
 #include "tests/support/driver.h"
 
+#include <QGlyphRun>
 #include <QPainter>
 #include <QTest>
+#include <QTextLayout>
 
 #include <gmock/gmock.h>
 
@@ -12,6 +14,52 @@ using namespace testing;
 using namespace tests;
 
 namespace {
+
+/// A letter under so many marks, taken in turn from a range.
+QString underMarks(const QString& letter, int count, char16_t first, char16_t last)
+{
+    QString text = letter;
+    for (int index = 0; index < count; ++index)
+        text += QChar(char16_t(first + index % (last - first + 1)));
+    return text;
+}
+
+/// One letter each of scripts that need shaping and that none of the fonts installed with the app has.
+QString lettersWithoutFont()
+{
+    const char32_t letters[] = {0x0710, 0x0780, 0x1820, 0x0F40, 0x1000, 0x0D15, 0x0D95,
+                                0x1780, 0x1208, 0x0995, 0x0B95, 0x0C15, 0x0C95, 0x0A95};
+    return QString::fromUcs4(letters, std::size(letters));
+}
+
+/// The longest run of marks on one character, as a member sees them stacked.
+qsizetype longestStack(const QString& text)
+{
+    qsizetype longest = 0;
+    qsizetype run = 0;
+    for (const char32_t character : text.toUcs4()) {
+        const auto category = QChar::category(character);
+        const bool isMark = category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+                            category == QChar::Mark_Enclosing || category == QChar::Other_Format;
+        run = isMark ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+/// How many glyphs of a text no font drew: Qt searches all fonts for each of them again at every size.
+qsizetype missingGlyphs(const QString& text)
+{
+    QTextLayout layout(text, systemFont(20));
+    layout.beginLayout();
+    while (layout.createLine().isValid()) {
+    }
+    layout.endLayout();
+    qsizetype missing = 0;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        missing += std::ranges::count(run.glyphIndexes(), 0u);
+    return missing;
+}
 
 struct Display : Test {
     /// A rectangle that notes its touches and taps under its name.
@@ -290,6 +338,66 @@ TEST_F(Display, ATextEndsAtItsLastAffordableEmojiWhateverItsKind)
         EXPECT_EQ(textWork().layouts - before.layouts, 1) << unit.toStdString();
         EXPECT_EQ(textWork().emoji - before.emoji, emoji) << unit.toStdString();
     }
+}
+
+TEST_F(Display, AStrangersTextShowsNoHighStackAndNothingThatNoFontHas)
+{
+    const struct {
+        QString name;
+        QString text;
+    } cases[] = {{"a letter under 4095 marks", underMarks("a", 4095, 0x0300, 0x036F)},
+                 {"letters under 30 marks", underMarks("a", 30, 0x0300, 0x036F).repeated(40)},
+                 {"pointed Hebrew", underMarks("\u05E9", 4095, 0x0591, 0x05BD)},
+                 {"Arabic under marks", underMarks("\u0628", 30, 0x064B, 0x0652).repeated(40)},
+                 {"marks on nothing", underMarks("\u200B", 500, 0x0300, 0x036F)},
+                 {"joiners", underMarks("\u0915", 500, 0x200C, 0x200D)},
+                 {"scripts without a font", lettersWithoutFont().repeated(20)},
+                 {"marks on a script without a font", underMarks("\u0710", 100, 0x0730, 0x074A)},
+                 {"unassigned", QString::fromUcs4(U"\U000E0080\U0003FFFD\u0378")},
+                 {"mixed", "Hi \u05E9\u05B8\u05DC\u05D5\u05B9\u05DD \u0645\u064E\u0631\u0652 😀 \u4F60 " +
+                               lettersWithoutFont() + underMarks("e", 40, 0x0300, 0x036F)}};
+    for (const auto& [name, text] : cases) {
+        for (const TextOptions& options : {TextOptions{.text = text, .fontSize = 20, .width = 300},
+                                           TextOptions{.text = text, .fontSize = 13, .maxWidth = 300}}) {
+            const QString shown = root.add<Text>(options).shownText();
+            EXPECT_LE(longestStack(shown), mostMarksOnOneCharacter) << qPrintable(name);
+            EXPECT_EQ(missingGlyphs(shown), 0) << qPrintable(name);
+            EXPECT_LE(shown.size(), text.size()) << qPrintable(name);
+        }
+    }
+
+    // What the fonts have is shown as it is, and what they lack each stands in its place.
+    // Joiners, selectors and tags steer the emoji: a heart, a family and the flag of Scotland.
+    const QString emoji =
+        QString::fromUcs4(U"\u2764\uFE0F \U0001F468\u200D\U0001F469\u200D\U0001F467 "
+                          U"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F ");
+    const QString words =
+        emoji + "Vi\u1EC7t \u05E9\u05C1\u05B8\u05DC\u05D5\u05B9\u05DD \u0628\u0650\u0651 na\u00EFve 😀";
+    EXPECT_EQ(root.add<Text>(TextOptions{.text = words, .fontSize = 20}).shownText(), words);
+    EXPECT_EQ(
+        root.add<Text>(TextOptions{.text = "a" + lettersWithoutFont() + "b", .fontSize = 20}).shownText(),
+        "a" + QString(lettersWithoutFont().toUcs4().size(), QChar(missingCharacter)) + "b");
+    // A Syriac letter under its own marks, which no font has either, stands in as one.
+    EXPECT_EQ(
+        root.add<Text>(TextOptions{.text = underMarks("\u0710", 3, 0x0730, 0x074A) + "b", .fontSize = 20})
+            .shownText(),
+        QString(QChar(missingCharacter)) + "b");
+}
+
+TEST_F(Display, WhatNoFontHasIsLookedUpOnceWhateverTheSizesItIsLaidOutAt)
+{
+    const QString about = lettersWithoutFont().repeated(50);
+    const qsizetype letters = lettersWithoutFont().toUcs4().size();
+    const TextWork before = textWork();
+    // As a shrinking text tries one size after another.
+    for (double size = 30; size > 10; size *= 0.9)
+        EXPECT_FALSE(textFit({.text = about, .fontSize = size, .width = 200, .maxHeight = 40}).fits);
+    root.add<Text>(TextOptions{.text = about, .fontSize = 10, .width = 200});
+    EXPECT_LE(textWork().fontLookups - before.fontLookups, letters);
+
+    const TextWork again = textWork();
+    root.add<Text>(TextOptions{.text = about, .fontSize = 17, .maxWidth = 100});
+    EXPECT_EQ(textWork().fontLookups, again.fontLookups);
 }
 
 struct NamedScene : Scene {

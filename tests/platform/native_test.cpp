@@ -157,6 +157,34 @@ TEST_F(Native, AnInputThatHoldsAllTheEmojiItCanAffordTakesNoMoreOfTheSameKindAny
     }
 }
 
+TEST_F(Native, AnInputKeepsWhatTheMemberWritesButNoHighStackOfMarks)
+{
+    const auto underMarks = [](QString letter, int count) {
+        for (int index = 0; index < count; ++index)
+            letter += QChar(char16_t(0x0300 + index % 0x70));
+        return letter;
+    };
+    // Syriac, which no font here has: the member's own text is sent as it is, to devices that may have one.
+    const QString own = "\u0710\u0712 Vi\u1EC7t " + underMarks("e", mostMarksOnOneCharacter);
+    for (const bool isMultiline : {false, true}) {
+        const QString name = isMultiline ? "box" : "field";
+        const double y = isMultiline ? 200 : 0;
+        auto& input = addInput(name, y, {.text = "ab", .isMultiline = isMultiline});
+        phone.tap(QPointF(50, y + 50));
+        phone.pressKey(Qt::Key_End);
+        phone.pressKey(Qt::Key_Left);
+        phone.paste(underMarks("x", 4095).repeated(3) + own);
+        // A mark typed onto a full stack is left out too.
+        phone.paste("\u0301");
+        phone.type("y");
+
+        EXPECT_EQ(input.text(), "a" + underMarks("x", mostMarksOnOneCharacter).repeated(3) + own + "yb")
+            << qPrintable(name);
+        EXPECT_EQ(events.last(), name + " editing " + input.text());
+        input.removeSelf();
+    }
+}
+
 TEST_F(Native, ACoveredFieldCannotBeTouchedAndAFieldMayRemoveItself)
 {
     addInput("field", 0);
@@ -268,7 +296,15 @@ TEST_F(Native, AMagnifiedPageFillsInOverAFewFramesAndDrawsNoMoreThanItCanAffordI
     for (const auto& [device, width, atOnce] : {std::tuple{"ipad", 1536, false}, {"iphone", 640, true}}) {
         Driver screen{host, device};
         const QString path = screen.folder()->filePath("page.html");
-        for (const QString unit : {"Lorem ipsum dolor sit amet ", "a\u0301\u0302\u0303", "\u0001\u200B"}) {
+        // Narrow letters under marks hold many characters on a line, and so does Arabic under its marks.
+        const QString narrowUnderMarks = "i" + QString(30, u'\u0301');
+        const QString arabicUnderMarks = "\u0628" + QString("\u064E\u0651\u0652").repeated(10);
+        // Marks stacked high leave blank rows between them, which are no seams.
+        for (const auto& [unit, isSolid] : {std::pair{QString("Lorem ipsum dolor sit amet "), true},
+                                            {QString("a\u0301\u0302\u0303"), true},
+                                            {QString("\u0001\u200B"), true},
+                                            {narrowUnderMarks, false},
+                                            {arabicUnderMarks, false}}) {
             writeBytes(path, unit.repeated(50'000 / unit.size()).toHtmlEscaped().toUtf8());
             const QRect frame(0, 0, width, width * 2 / 3);
             auto& page = screen.stage().root().add<WebPage>(frame, path);
@@ -292,7 +328,7 @@ TEST_F(Native, AMagnifiedPageFillsInOverAFewFramesAndDrawsNoMoreThanItCanAffordI
                     std::ranges::find(inked.rbegin(), inked.rend(), true).base() - inked.begin();
                 EXPECT_GT(lowest, frame.height() - frame.width() * 2 * 17 / 320) << device;
                 // A blank row with ink just above and below it is a seam between two drawings.
-                for (std::size_t row = 1; row + 1 < inked.size(); ++row)
+                for (std::size_t row = 1; isSolid && row + 1 < inked.size(); ++row)
                     EXPECT_TRUE(inked[row] || !inked[row - 1] || !inked[row + 1]) << device << " row " << row;
                 if (!dragged) {
                     EXPECT_EQ(first == last, atOnce) << device;
@@ -300,7 +336,7 @@ TEST_F(Native, AMagnifiedPageFillsInOverAFewFramesAndDrawsNoMoreThanItCanAffordI
             }
             EXPECT_GT(page.scrollOffset(), 0);
             if (!atOnce) {
-                EXPECT_LE(page.mostDrawnFromOutlinesAtOnce(), 400) << device;
+                EXPECT_LE(page.mostDrawnFromOutlinesAtOnce(), 400) << device << ' ' << unit.toStdString();
             }
             page.removeSelf();
             screen.wait(0ms);
@@ -312,9 +348,7 @@ TEST_F(Native, AMagnifiedPageStaysDrawnWhileItIsDragged)
 {
     Driver screen{host, "ipad"};
     const QString path = screen.folder()->filePath("page.html");
-    writeBytes(path, QString("Lorem ipsum dolor sit amet ").repeated(2000).toUtf8());
     const QRect frame(0, 0, 1536, 1024);
-    screen.stage().root().add<WebPage>(frame, path);
     // The share of the frame's rows with ink on them, in the frame that is drawn next.
     const auto inked = [&] {
         screen.wait(EventLoop::frameInterval);
@@ -330,17 +364,25 @@ TEST_F(Native, AMagnifiedPageStaysDrawnWhileItIsDragged)
         }
         return double(rows) / frame.height();
     };
-    for (int frames = 0; frames < 20; ++frames)
-        inked();
-    const double atRest = inked();
-    ASSERT_GT(atRest, 0.5);
+    for (const QString unit : {"Lorem ipsum dolor sit amet ", "a\u0301\u0302\u0303"}) {
+        writeBytes(path, unit.repeated(50'000 / unit.size()).toUtf8());
+        auto& page = screen.stage().root().add<WebPage>(frame, path);
+        for (int frames = 0; frames < 20; ++frames)
+            inked();
+        const double atRest = inked();
+        ASSERT_GT(atRest, 0.5);
 
-    screen.press(frame.center());
-    for (int step = 1; step <= 10; ++step) {
-        screen.moveTo(frame.center() - QPointF(0, 20.0 * step));
-        EXPECT_GT(inked(), 0.8 * atRest) << "step " << step;
+        screen.press(frame.center());
+        for (int step = 1; step <= 10; ++step) {
+            screen.moveTo(frame.center() - QPointF(0, 20.0 * step));
+            EXPECT_GT(inked(), 0.8 * atRest) << "step " << step;
+        }
+        screen.release();
+        // Each frame of the drag drew the page whole, from outlines no more than one that is at rest.
+        EXPECT_LE(page.mostDrawnFromOutlinesAtOnce(), 400);
+        page.removeSelf();
+        screen.wait(0ms);
     }
-    screen.release();
 }
 
 TEST_F(Native, APageLoadsNothingButItself)

@@ -131,6 +131,33 @@ TEST_P(Layout, NoTextIsCutOffOrRunsIntoAnother)
     check(ann, "live-chat");
 }
 
+TEST_P(Layout, MarksAndScriptsThatNoFontHasStayInTheirPlaces)
+{
+    // Syriac, which no font here has, pointed Hebrew, Arabic under its marks, and letters under many marks.
+    const QString name = "Eve \u072B\u0720\u0721 \u05E9\u05C1\u05B8\u05DC\u05D5\u05B9\u05DD";
+    QString stacks;
+    for (int letter = 0; letter < 40; ++letter) {
+        stacks += QChar(u'a' + letter % 26);
+        for (int mark = 0; mark < 30; ++mark)
+            stacks += QChar(char16_t(0x0300 + (letter + mark) % 0x70));
+    }
+    const QString words =
+        "\u072B\u0720\u0721\u0710 \u0645\u064E\u0631\u0652\u062D\u064E\u0628\u064B\u0627 " + name + ' ';
+    addSample(1, "ann");
+    addSample(2, "eve", {{"displayname", name}, {"about", words + stacks.left(1000)}});
+    addMail("eve", "ann", words + stacks);
+
+    auto ann = launchAs("ann", {.device = GetParam()});
+    ann.tap(name);
+    check(ann, "hostile-profile");
+    ann.tap("images/Home_Back.png");
+    ann.tap("images/Home_Inbox.png");
+    check(ann, "hostile-messages");
+    ann.tap(name);
+    ann.wait(1s);
+    check(ann, "hostile-message");
+}
+
 TEST_P(Layout, TheChangeOfAccountThatWasNotStoredIsToldInFull)
 {
     addMember("ann");

@@ -1,3 +1,4 @@
+#include "platform/native/web_page.h"
 #include "platform/network/received_text.h"
 #include "screens/logic/channels.h"
 #include "tests/support/app_test.h"
@@ -452,6 +453,42 @@ TEST_F(Mail, ARowShowsTheStartOfAMessageAndThePageAllOfItAsPlainText)
     ann.tap(markup + ' ' + tail.left(49));
     EXPECT_TRUE(ann.sees(markup + ' ' + tail));
     EXPECT_LE(ann.boundsOf("images/redbutton.png").bottom(), 1036);
+}
+
+TEST_F(Mail, MarksPastTheCapAndLettersThatNoFontHasAreNeitherShownNorSearchedFor)
+{
+    // Syriac, Thaana and Mongolian, which no font installed with the app has, and a letter under 4095 marks.
+    const QString noFont = "\u0710\u0712\u0780\u0782\u1820\u1822";
+    QString stack = "a";
+    for (int mark = 0; mark < 4095; ++mark)
+        stack += QChar(char16_t(0x0300 + mark % 0x70));
+    addMail("bob", "ann", "Hi " + noFont + ' ' + stack);
+    const qsizetype lookups = platform::textWork().fontLookups;
+    auto ann = launchAs("ann");
+    ann.tap("images/Home_Inbox.png");
+
+    const QString shown = "Hi " + QString(noFont.size(), QChar(platform::missingCharacter)) + ' ' +
+                          stack.left(1 + platform::mostMarksOnOneCharacter);
+    // What the texts and pages that begin with the greeting show, and where they are.
+    const auto shownTexts = [&ann] {
+        std::vector<std::pair<QString, QPointF>> found;
+        for (const Sight& sight : ann.sights()) {
+            if (const auto* text = dynamic_cast<const platform::Text*>(sight.object))
+                found.emplace_back(text->shownText(), sight.bounds.center());
+            if (const auto* page = dynamic_cast<const platform::WebPage*>(sight.object))
+                found.emplace_back(page->text().trimmed(), sight.bounds.center());
+        }
+        std::erase_if(found, [](const auto& text) { return !text.first.startsWith("Hi"); });
+        return found;
+    };
+    const auto rows = shownTexts();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].first, shown);
+    ann.tap(rows[0].second);
+    ann.wait(1s);
+    EXPECT_THAT(shownTexts(), Contains(Pair(shown, _)));
+    // Each letter is looked up in the fonts once, however many sizes the row tried.
+    EXPECT_LE(platform::textWork().fontLookups - lookups, noFont.size());
 }
 
 TEST_F(Mail, NewMailRebuildsTheListButDisturbsNeitherAnOpenMessageNorAReply)
