@@ -95,6 +95,10 @@ struct TextWork {
     qsizetype layouts = 0;
     qsizetype emoji = 0;
     qsizetype fontLookups = 0;
+    /// Glyphs larger than Qt keeps pictures of: those drawn from their outlines by Qt at each paint, and the
+    /// pictures of them that the texts made and keep instead.
+    qsizetype glyphsFromOutlines = 0;
+    qsizetype largeGlyphPictures = 0;
 };
 TextWork textWork();
 

@@ -429,4 +429,39 @@ TEST_F(Display, ScenesChangeOneAtATime)
     EXPECT_THAT(root.children(), SizeIs(1));
 }
 
+TEST_F(Display, LargeLettersAreDrawnFromPicturesMadeOnceInTheirPlaces)
+{
+    // The ink of white letters on black, and where it lies.
+    const auto ink = [&](const Text& label) {
+        const QImage picture = phone.screenshot();
+        double sum = 0;
+        QRect inked;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (const int level = picture.pixelColor(x, y).red(); level > 0) {
+                    sum += level;
+                    inked |= QRect(x, y, 1, 1);
+                }
+        EXPECT_TRUE(label.frame().adjusted(-2, -2, 2, 2).contains(QRectF(inked))) << label.shownText().size();
+        return sum;
+    };
+    // Unhinted letters scale exactly, so their ink grows with the square of the size; Qt's own drawing from
+    // the outlines gives 22.3 times the ink of its small pictures, which are a little bolder.
+    const QString text = "wWiw wiWi Ww";
+    auto& small = root.add<Text>(TextOptions{.text = text, .fontSize = 40, .width = 200});
+    const double smallInk = ink(small);
+    const int smallLines = small.lineCount();
+    small.removeSelf();
+
+    const TextWork before = textWork();
+    auto& large = root.add<Text>(TextOptions{.text = text, .fontSize = 200, .width = 1000});
+    EXPECT_EQ(large.lineCount(), smallLines);
+    EXPECT_NEAR(ink(large) / smallInk, 22.3, 0.5);
+    ink(large);
+
+    EXPECT_EQ(textWork().glyphsFromOutlines, before.glyphsFromOutlines);
+    // One picture for each of the three letters, and the space.
+    EXPECT_LE(textWork().largeGlyphPictures - before.largeGlyphPictures, 4);
+}
+
 } // namespace
