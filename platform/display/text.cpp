@@ -52,24 +52,6 @@ struct LaidOut {
 
 thread_local TextWork work;
 
-/// Whether a character is drawn onto the one before it, or joins it to the next, rather than beginning a
-/// character of its own.
-bool isMark(char32_t character)
-{
-    // Below the first combining marks only the soft hyphen would count, and it draws nothing.
-    if (character < 0x300)
-        return false;
-    switch (QChar::category(character)) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Other_Format:
-        return true;
-    default:
-        return false;
-    }
-}
-
 /// Which characters some font on the device has. Each is looked up once in all of them, and only characters
 /// that Unicode assigns are kept, so that what is kept stays within some hundred thousand.
 class FontCoverage {
@@ -378,6 +360,22 @@ EmojiCounter::Span EmojiCounter::span(QStringView text, qsizetype most, qsizetyp
         span.length += isPair ? 1 : 0;
     }
     return span;
+}
+
+bool isMark(char32_t character)
+{
+    // Below the first combining marks only the soft hyphen would count, and it draws nothing.
+    if (character < 0x300)
+        return false;
+    switch (QChar::category(character)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QString withMarksCapped(QStringView text)

@@ -80,6 +80,10 @@ constexpr qsizetype mostMarksOnOneCharacter = 8;
 /// What stands in for a character that no font on the device draws. The text font has it.
 constexpr char16_t missingCharacter = u'\uFFFD';
 
+/// Whether a character is drawn onto the one before it, or joins it to the next, rather than beginning a
+/// character of its own.
+bool isMark(char32_t character);
+
 /// The text without the marks past `mostMarksOnOneCharacter` on any one character.
 QString withMarksCapped(QStringView text);
 

@@ -317,18 +317,7 @@ private:
         cursor.endEditBlock();
     }
 
-    static bool joinsTheOneBefore(QChar unit)
-    {
-        switch (unit.category()) {
-        case QChar::Mark_NonSpacing:
-        case QChar::Mark_SpacingCombining:
-        case QChar::Mark_Enclosing:
-        case QChar::Other_Format:
-            return true;
-        default:
-            return unit.isLowSurrogate();
-        }
-    }
+    static bool joinsTheOneBefore(QChar unit) { return unit.isLowSurrogate() || isMark(unit.unicode()); }
 
     EmojiCounter::Span span(const EmojiCounter& counter, QStringView text,
                             qsizetype most = std::numeric_limits<qsizetype>::max(),
