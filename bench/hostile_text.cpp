@@ -187,18 +187,27 @@ private:
     Window window{device.stage};
 };
 
-/// The display name and the About Me text as the profile view lays them out.
+/// The display name and the About Me text as the profile view lays them out, through a frame budget.
 double openProfile(TextRun& run, const QString& name, const QString& about)
 {
     const screens::Sizes& sizes = run.size();
     const double sideColumn = 1.2 * sizes.topbar;
+    const EmojiCounter counter;
+    std::optional<screens::FrameBudget> texts;
+    const Lifetime owner;
     return run.step([&](Group& root) {
-        root.add<Text>(screens::shrunkToWidth(screens::bold(name, sizes.largefont, Qt::red), 0.75 * sizes.W))
-            .setPosition({sizes.panelMargin, sizes.barHeight});
+        texts.emplace(root.loop());
+        texts->add(owner, screens::shrunkToFitCost(counter, name), [&root, &sizes, name] {
+            root.add<Text>(
+                    screens::shrunkToWidth(screens::bold(name, sizes.largefont, Qt::red), 0.75 * sizes.W))
+                .setPosition({sizes.panelMargin, sizes.barHeight});
+        });
         TextOptions text = screens::bold(about, sizes.smallfont);
         text.width = sizes.profilewidth - sideColumn - 2 * sizes.panelMargin;
         text.maxHeight = 0.28 * sizes.H - 2 * sizes.panelMargin;
-        root.add<Text>(screens::shrunkToFit(text)).setPosition({sizes.panelMargin, 0.7 * sizes.H});
+        texts->add(owner, screens::shrunkToFitCost(counter, about), [&root, &sizes, text] {
+            root.add<Text>(screens::shrunkToFit(text)).setPosition({sizes.panelMargin, 0.7 * sizes.H});
+        });
     });
 }
 

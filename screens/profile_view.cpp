@@ -96,8 +96,11 @@ void ProfileView::buildBar(const UserRecord& member)
     buttons.image(bar, "images/Home_Back.png", release.look.backButtonSize, [this] { closeProfileView(); })
         .place(anchor::centre, {sizes.topbar / 2, sizes.barCentre});
     if (member.displayname) {
-        bar.add<Text>(shrunkToWidth(bold(*member.displayname, sizes.largefont, Qt::red), 0.75 * sizes.W))
-            .place(anchor::right, {sizes.W - sizes.panelMargin, sizes.barCentre});
+        const TextOptions name = bold(*member.displayname, sizes.largefont, Qt::red);
+        const QPointF place(sizes.W - sizes.panelMargin, sizes.barCentre);
+        texts.add(bar.lifetime(), shrunkToFitCost(counter, name.text), [this, &bar, name, place] {
+            bar.add<Text>(shrunkToWidth(name, 0.75 * sizes.W)).place(anchor::right, place);
+        });
     }
 }
 
@@ -153,7 +156,10 @@ void ProfileView::drawAbout(const UserRecord& member, const QRectF& column)
     TextOptions about = bold(*member.about, sizes.smallfont);
     about.width = column.width() - sideColumnWidth() - 2 * sizes.panelMargin;
     about.maxHeight = 0.28 * sizes.H - 2 * sizes.panelMargin;
-    displayprofileGroup->add<Text>(shrunkToFit(about)).setPosition(label + QPointF(0, sizes.smallfont));
+    Group& group = *displayprofileGroup;
+    const QPointF place = label + QPointF(0, sizes.smallfont);
+    texts.add(group.lifetime(), shrunkToFitCost(counter, about.text),
+              [&group, about, place] { group.add<Text>(shrunkToFit(about)).setPosition(place); });
 }
 
 PushButton& ProfileView::addSideButton(int slot, const QString& image, Callback onRelease)

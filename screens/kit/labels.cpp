@@ -17,6 +17,8 @@ constexpr int longestCut = 29;
 constexpr int mostCutTries = 6;
 // Guesses that keep missing by a little would otherwise try the steps one by one.
 constexpr int mostGuesses = 4;
+// What a shrink that does not fit at once usually tries, guesses and halvings together.
+constexpr int usualShrinkTries = 5;
 
 /// How a try at a step came out, and, when it can tell, about how much larger the text could be to just fit.
 struct StepTry {
@@ -84,6 +86,11 @@ TextOptions shrunkToFit(TextOptions options, double smallest)
         const TextFit fit = textFit(atStep(step));
         return StepTry{.fits = fit.fits, .scale = fit.scale};
     }));
+}
+
+qsizetype shrunkToFitCost(const EmojiCounter& counter, const QString& text)
+{
+    return (usualShrinkTries + 1) * layoutCost(counter, text);
 }
 
 TextOptions shrunkToWidth(TextOptions options, double width, double smallest)

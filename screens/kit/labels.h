@@ -13,6 +13,10 @@ platform::TextOptions bold(const QString& text, double fontSize, QColor color = 
 /// is no longer above the smallest. What still does not fit then is cut off.
 platform::TextOptions shrunkToFit(platform::TextOptions options, double smallest = smallestFont);
 
+/// About what `shrunkToFit` costs, in the units of `layoutCost`: the text laid out as often as a shrink
+/// usually tries it when it does not fit at once, and once more as it is shown.
+qsizetype shrunkToFitCost(const platform::EmojiCounter& counter, const QString& text);
+
 /// A single line, shrunk to a width.
 platform::TextOptions shrunkToWidth(platform::TextOptions options, double width,
                                     double smallest = smallestFont);

@@ -228,6 +228,42 @@ TEST_F(Profile, AnAboutMeAtTheLimitCostsNoMoreThanTheEmojiItShows)
     }
 }
 
+TEST_F(Profile, ADisplayNameAndAnAboutMeThatEachCostAFrameShowInFramesOfTheirOwn)
+{
+    // Each is more emoji than one frame affords to shrink into its place.
+    const QString name = screens::firstBytes(QString("\u3030").repeated(200), 200);
+    const QString about = screens::firstBytes(QString("\u3030").repeated(2000), 2000);
+    const QString eve = addMember("eve", {{"displayname", name}, {"about", about}});
+    const QString fay = addMember("fay", {{"about", "Squats on Sundays"}});
+    auto copy = launch({.device = "ipad"});
+
+    // What the tap that opens the profile lays out, and what is laid out after it.
+    const auto open = [&](const QString& member) {
+        copy.press(copy.find(member + ".1cropped.jpg").bounds.center());
+        copy.wait(50ms);
+        const TextWork before = textWork();
+        copy.release();
+        const TextWork inTheTap = textWork();
+        copy.wait(1s);
+        return std::pair(
+            TextWork{.layouts = inTheTap.layouts - before.layouts, .emoji = inTheTap.emoji - before.emoji},
+            TextWork{.layouts = textWork().layouts - inTheTap.layouts,
+                     .emoji = textWork().emoji - inTheTap.emoji});
+    };
+    // The name shrinks with the profile, and the About Me, which costs as much again, in a later frame.
+    const auto [inTheTap, later] = open(eve);
+    EXPECT_GE(inTheTap.emoji, name.size());
+    EXPECT_GE(later.emoji, mostEmoji);
+    EXPECT_TRUE(copy.sees(name));
+    EXPECT_TRUE(copy.sees(about));
+    copy.tap("images/Home_Back.png");
+
+    // Texts that cost little show with the profile.
+    EXPECT_EQ(open(fay).second.layouts, 0);
+    EXPECT_TRUE(copy.sees("Fay"));
+    EXPECT_TRUE(copy.sees("Squats on Sundays"));
+}
+
 TEST_F(Profile, AFavouriteOrInvitationIsStoredOnceAndOnlyAfterYes)
 {
     auto ann = viewBob({{"liked", names({"cat"})}});
