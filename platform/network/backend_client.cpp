@@ -63,13 +63,6 @@ void BackendClient::updateObject(const Lifetime& owner, const QString& className
          std::move(onDone));
 }
 
-void BackendClient::getObjects(const Lifetime& owner, const QString& className, int limit, Completion onDone)
-{
-    call(owner,
-         {.path = {"classes", className}, .query = {{"limit", QString::number(limit)}}, .isListing = true},
-         std::move(onDone));
-}
-
 void BackendClient::listObjects(const Lifetime& owner, const QString& className, int limit, Order order,
                                 std::function<void(const HttpReply&)> onReply)
 {

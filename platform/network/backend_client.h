@@ -68,9 +68,6 @@ public:
     void updateObject(const Lifetime& owner, const QString& className, const QString& objectId,
                       const QJsonObject& fields, Completion onDone = {});
 
-    /// Lists the first objects of a class under `results`.
-    void getObjects(const Lifetime& owner, const QString& className, int limit, Completion onDone);
-
     /// Lists at most `limit` objects of a class, from the oldest or the newest on, and hands over the reply
     /// undecoded, so that the caller can decode a large one off the event loop with eventOf().
     void listObjects(const Lifetime& owner, const QString& className, int limit, Order order,

@@ -55,7 +55,9 @@ TEST_F(AnyBackendClient, ObjectsAreCreatedUpdatedAndListedFromEitherEnd)
     const QJsonObject read = call(&BackendClient::getObject, annId, id).response.value();
     EXPECT_EQ(read["msgTxt"], message["msgTxt"]);
     EXPECT_EQ(read["msgRead"], true);
-    const QJsonArray listed = call(&BackendClient::getObjects, annId, 2).response->value("results").toArray();
+    const HttpReply oldest = resultOf<HttpReply>(
+        [&](auto& owner, auto done) { backend.listObjects(owner, annId, 2, Order::OldestFirst, done); });
+    const QJsonArray listed = eventOf(oldest).response->value("results").toArray();
     ASSERT_EQ(listed.size(), 2);
     EXPECT_EQ(listed[0], read);
     EXPECT_EQ(listed[1]["objectId"], later[0]);

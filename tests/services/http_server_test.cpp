@@ -123,8 +123,8 @@ TEST_F(Server, StalledRepliesCanBeLateAndOutOfOrder)
     QList<qsizetype> sizes;
     for (int i = 0; i < 2; ++i) {
         services.addObject("Mail", {});
-        backend.getObjects(owner, "Mail", 10, [&](const BackendEvent& event) {
-            sizes << event.response.value().value("results").toArray().size();
+        backend.listObjects(owner, "Mail", 10, Order::OldestFirst, [&](const HttpReply& reply) {
+            sizes << eventOf(reply).response.value().value("results").toArray().size();
         });
         settle();
     }
