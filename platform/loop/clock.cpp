@@ -25,6 +25,11 @@ QDateTime ManualClock::utcNow() const
     return start.addMSecs(std::chrono::duration_cast<std::chrono::milliseconds>(time).count());
 }
 
+Duration ManualClock::workTime() const
+{
+    return spent + (costOfWork ? costOfWork() : Duration{});
+}
+
 void ManualClock::advance(Duration span)
 {
     const Duration end = time + span;

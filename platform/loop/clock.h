@@ -27,6 +27,9 @@ public:
 
     virtual Duration now() const = 0;
     virtual QDateTime utcNow() const = 0;
+    /// The time that work on the loop has taken, as the frame budgets measure it. Unlike `now`, a test's
+    /// clock moves it only by the cost that the test gives the work.
+    virtual Duration workTime() const { return now(); }
 
     /// Calls back at a moment. Callbacks run in the order they fall due, then in that of scheduling.
     void schedule(Duration due, Callback callback);
@@ -46,12 +49,21 @@ class ManualClock : public Clock {
 public:
     Duration now() const override { return time; }
     QDateTime utcNow() const override;
+    /// What `spend` has added up, and what the cost of work says, if one is set.
+    Duration workTime() const override;
+
+    /// Counts a span of work as done, without letting time pass for the timers.
+    void spend(Duration work) { spent += work; }
+    /// Lets what work costs follow what has been done so far, such as the number of texts laid out.
+    void setCostOfWork(std::function<Duration()> cost) { costOfWork = std::move(cost); }
 
     /// Lets time pass. Each callback on the way sees the moment at which it was due.
     void advance(Duration span);
 
 private:
     Duration time{};
+    Duration spent{};
+    std::function<Duration()> costOfWork;
 };
 
 } // namespace platform

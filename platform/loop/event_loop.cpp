@@ -13,6 +13,19 @@ void EventLoop::notify(Listeners<Function>& listeners, Arguments... arguments)
     }
 }
 
+Duration EventLoop::budgetsSpentIn(qint64 frame) const
+{
+    return budgetFrame == frame ? budgetSpent : Duration{};
+}
+
+void EventLoop::chargeBudgets(qint64 frame, Duration spent)
+{
+    if (frame < budgetFrame)
+        return;
+    budgetSpent = budgetsSpentIn(frame) + spent;
+    budgetFrame = frame;
+}
+
 void EventLoop::after(const Lifetime& owner, Duration delay, Callback callback)
 {
     clock.schedule(now() + delay, lifetime.guard(owner.guard(

@@ -21,8 +21,17 @@ public:
     EventLoop(Clock& clock, const Console& console) : clock(clock), console_(console) {}
 
     Duration now() const { return clock.now(); }
+    /// The time that work has taken, as the clock measures it; see `Clock::workTime`.
+    Duration workTime() const { return clock.workTime(); }
     QDateTime utcNow() const { return clock.utcNow(); }
     const Console& console() const { return console_; }
+
+    /// The frame under way, counted from the clock's start.
+    qint64 frameNumber() const { return now() / frameInterval; }
+
+    /// What the frame budgets of this loop have spent together in a frame; see `FrameBudget`.
+    Duration budgetsSpentIn(qint64 frame) const;
+    void chargeBudgets(qint64 frame, Duration spent);
 
     /// Calls back once after the delay.
     void after(const Lifetime& owner, Duration delay, Callback callback);
@@ -69,6 +78,8 @@ private:
     Owned<ErrorListener> errorListener;
     std::vector<std::shared_ptr<void>> discarded;
     int depth = 0;
+    qint64 budgetFrame = -1;
+    Duration budgetSpent{};
     bool isFrameScheduled = false;
     Lifetime lifetime;
 };

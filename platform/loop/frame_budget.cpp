@@ -1,0 +1,78 @@
+#include "platform/loop/frame_budget.h"
+
+namespace platform {
+
+void FrameBudget::add(const Lifetime& owner, Callback work)
+{
+    addInParts(owner, [work = std::move(work)](Duration) {
+        work();
+        return true;
+    });
+}
+
+void FrameBudget::addInParts(const Lifetime& owner, std::function<bool(Duration affordable)> part)
+{
+    pending.push_back({owner.watch(), std::move(part)});
+    // Work added by a piece waits for the loop below, which is under way.
+    if (!isWorking)
+        doWhatTheFrameAffords();
+}
+
+void FrameBudget::doWhatTheFrameAffords()
+{
+    // Held apart from the budget, which a piece may end.
+    const Lifetime::Watch budget = lifetime.watch();
+    EventLoop& eventLoop = loop;
+    // The frame in which this pass began, even where the pass itself takes long enough to reach the next.
+    const qint64 frame = loop.frameNumber();
+    isWorking = true;
+    while (!pending.empty()) {
+        if (!pending.front().owner.isAlive()) {
+            pending.pop_front();
+            continue;
+        }
+        const Duration affordable = share - loop.budgetsSpentIn(frame);
+        if (frameOfLastPiece == frame && affordable <= Duration{})
+            break;
+        frameOfLastPiece = frame;
+
+        // A copy, since the piece may add more, or end the budget.
+        const std::function<bool(Duration)> part = pending.front().part;
+        const Duration start = eventLoop.workTime();
+        const bool isDone = part(std::max(affordable, Duration{}));
+        eventLoop.chargeBudgets(frame, eventLoop.workTime() - start);
+        if (!budget.isAlive())
+            return;
+        if (isDone && !pending.empty())
+            pending.pop_front();
+    }
+    isWorking = false;
+
+    // The next frame does what is left, and what comes meanwhile.
+    if (!pending.empty() && !isNextFrameDue) {
+        isNextFrameDue = true;
+        loop.after(lifetime, EventLoop::frameInterval, [this] {
+            isNextFrameDue = false;
+            doWhatTheFrameAffords();
+        });
+    }
+}
+
+qsizetype PartSizer::units(Duration affordable) const
+{
+    if (lastUnits == 0)
+        return firstPart;
+    if (lastSpent <= Duration{})
+        return lastUnits * mostGrowth;
+    const double perUnit = double(lastSpent.count()) / double(lastUnits);
+    const auto fitting = static_cast<qsizetype>(double(affordable.count()) / perUnit);
+    return std::clamp<qsizetype>(fitting, 1, lastUnits * mostGrowth);
+}
+
+void PartSizer::took(qsizetype units, Duration spent)
+{
+    lastUnits = std::max<qsizetype>(units, 1);
+    lastSpent = spent;
+}
+
+} // namespace platform
