@@ -80,7 +80,10 @@ QString cropName(const QString& objectId, const QString& extension)
 
 PhotoCache::PhotoCache(Device& device, HttpClient& http, SharedState& state)
     : device(device), http(http), state(state)
-{}
+{
+    // Nothing is looked at before the directory has come.
+    inspection.end();
+}
 
 QString PhotoCache::cachePath(const QString& name) const
 {
@@ -138,7 +141,6 @@ void PhotoCache::refreashPhoto()
 void PhotoCache::inspectCache()
 {
     cropped.clear();
-    isInspecting = true;
     inspection.restart();
     const QList<UserRecord> members = state.APPUSERDATA.results;
     QStringList objectIds;
@@ -150,7 +152,7 @@ void PhotoCache::inspectCache()
         inspection,
         [directories = device.directories, objectIds] { return inspectFiles(directories, objectIds); },
         [this, members](const std::vector<Cached>& found) {
-            isInspecting = false;
+            inspection.end();
             for (qsizetype index = 0; index < members.size(); ++index) {
                 const UserRecord& member = members[index];
                 // A photo that came meanwhile has been seen to.
@@ -201,7 +203,7 @@ void PhotoCache::afterCrops(const Lifetime& owner, Callback callback)
 
 void PhotoCache::tellWhenCropped()
 {
-    if (isInspecting || dueCalls > 0 || heldCalls > 0 || !cropping.isEmpty())
+    if (inspection.isAlive() || dueCalls > 0 || heldCalls > 0 || !cropping.isEmpty())
         return;
     for (const auto& [owner, callback] : std::exchange(cropWaiters, {})) {
         if (owner.isAlive())

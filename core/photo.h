@@ -60,8 +60,8 @@ private:
     std::vector<std::pair<platform::Lifetime::Watch, platform::Callback>> cropWaiters;
     /// A call found nothing left to crop but what was under way.
     bool isCompletionDue = false;
-    /// The cache's files are being looked at; a later look ends an earlier one.
-    bool isInspecting = false;
+    /// Owns the completion of the look at the cache's files, and lasts until that has run, so that a look is
+    /// under way while it lasts. A later look ends an earlier one.
     platform::Lifetime inspection;
     int pendingDownloads = 0;
     platform::Lifetime waiting;

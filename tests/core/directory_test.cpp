@@ -80,6 +80,20 @@ TEST_F(Directory, IsDecodedAndBuiltOnADecodingThreadAtStartAndAtARefresh)
     copy.wait(2s);
     EXPECT_THAT(listed(copy), Contains("Cat"));
     EXPECT_TRUE(copy.sees("Cat"));
+
+    // One listed for an account that ends while it waits to be decoded is not kept.
+    addMember("dan");
+    copy.logOut();
+    copy.holdDecodingThreads();
+    copy.logIn("ann");
+    copy.wait(2s);
+    ASSERT_THAT(services.requests("GET", "/1/users"), SizeIs(3));
+    copy.logOut();
+    copy.releaseDecodingThreads();
+    copy.wait(2s);
+    EXPECT_THAT(listed(copy), Not(Contains("Dan")));
+    EXPECT_FALSE(copy.sees("Dan"));
+    EXPECT_FALSE(copy.device().openStore("origdata").text("ORIGDATA").value_or("").contains("Dan"));
 }
 
 TEST_F(Directory, LeavesOutWhatIsNoUsableRecord)

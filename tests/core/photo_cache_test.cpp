@@ -155,21 +155,26 @@ TEST_F(PhotoCache, AStartLooksAtTheCachedFilesOnTheDecodingThreadsAndHandsOverOn
     const QString bob = addMember("bob");
     const QString cat = addMember("cat");
     const auto folder = launch().folder();
-    auto copy = launch({.folder = folder, .waitsForScene = false});
-    while (copy.state().APPUSERDATA.results.isEmpty())
-        copy.wait(10ms);
-    copy.holdDecodingThreads();
+    // With every photo cached whole, nothing but the look itself is left to wait for. A crop that is taken
+    // away while the look waits for a thread is found missing, and made.
+    for (const bool isCropTakenAway : {false, true}) {
+        SCOPED_TRACE(isCropTakenAway ? "a crop taken away" : "every photo cached");
+        auto copy = launch({.folder = folder, .waitsForScene = false});
+        while (copy.state().APPUSERDATA.results.isEmpty())
+            copy.wait(10ms);
+        copy.holdDecodingThreads();
 
-    // Taken away while the look at the cache waits for a thread, which then finds it missing.
-    copy.wait(2s);
-    QFile::remove(copy.cachePath(core::cropName(bob)));
-    EXPECT_TRUE(copy.sees("Loading profiles... this may take a minute or two"));
+        copy.wait(2s);
+        if (isCropTakenAway)
+            QFile::remove(copy.cachePath(core::cropName(bob)));
+        EXPECT_TRUE(copy.sees("Loading profiles... this may take a minute or two"));
 
-    copy.releaseDecodingThreads();
-    copy.wait(2s);
-    EXPECT_TRUE(copy.sees("images/Home_Menu.png"));
-    EXPECT_TRUE(ImageFile::open(copy.cachePath(core::cropName(bob))));
-    EXPECT_THAT(copy.visibleImages(), IsSupersetOf({core::cropName(bob), core::cropName(cat)}));
+        copy.releaseDecodingThreads();
+        copy.wait(2s);
+        EXPECT_TRUE(copy.sees("images/Home_Menu.png"));
+        EXPECT_TRUE(ImageFile::open(copy.cachePath(core::cropName(bob))));
+        EXPECT_THAT(copy.visibleImages(), IsSupersetOf({core::cropName(bob), core::cropName(cat)}));
+    }
 }
 
 TEST_F(PhotoCache, ARefreshGoesByWhatIsInTheCachesDirectoryNow)

@@ -183,6 +183,43 @@ TEST_F(StartUp, TheDirectoryIsWrittenOffTheEventLoopNewestLastAndNeverReadBack)
     EXPECT_THAT(copy.console.filter("damaged"), IsEmpty());
 }
 
+TEST_F(StartUp, ADirectoryOfSeveralMegabytesIsStoredByteForByteWhateverFallsWhereItsPiecesMeet)
+{
+    // The store is escaped and written a megabyte at a time. Each case puts the same few bytes across the
+    // edge of every piece, beginning so many bytes before it, in a text of a size near three pieces.
+    constexpr qsizetype piece = 1024 * 1024;
+    const struct {
+        const char* name;
+        QByteArray across;
+        qsizetype before;
+        qsizetype size;
+    } cases[] = {{"a letter of four bytes, cut after its first", "😀", 1, 3 * piece + 10},
+                 {"a letter of four bytes, cut after its second", "😀", 2, 3 * piece + 10},
+                 {"a letter of four bytes, cut after its third", "😀", 3, 3 * piece + 10},
+                 {"a letter of two bytes", "é", 1, 3 * piece + 10},
+                 {"an escape of the backend's, cut after its backslash", R"(\")", 1, 3 * piece + 10},
+                 {"a quote before the edge and a backslash after it", "\"\\", 1, 3 * piece + 10},
+                 {"a newline, a tab and a nul", QByteArray("\n\t\0", 3), 1, 3 * piece + 10},
+                 {"a text that ends where a piece does", "", 0, 3 * piece},
+                 {"a text that ends one byte short of an edge", "", 0, 3 * piece - 1},
+                 {"a text that ends one byte past an edge", "", 0, 3 * piece + 1}};
+
+    auto copy = launch();
+    for (const auto& [name, across, before, size] : cases) {
+        SCOPED_TRACE(name);
+        QByteArray text(size, 'x');
+        for (qsizetype edge = piece; edge < size; edge += piece)
+            text.replace(edge - before, across.size(), across);
+        ASSERT_EQ(text.size(), size);
+
+        copy.app().stores.storeDirectory(text);
+        copy.wait({});
+        const core::Value stored = copy.device().openStore("origdata").text("ORIGDATA");
+        ASSERT_TRUE(stored);
+        EXPECT_TRUE(stored->toUtf8() == text);
+    }
+}
+
 TEST_F(StartUp, TheBannerIsConfiguredForThePlatformAndAskedForAfterAnAdError)
 {
     auto android = launch({.device = "android:720x1280", .waitsForScene = false});

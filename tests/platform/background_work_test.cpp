@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <mutex>
+#include <ranges>
 #include <thread>
 
 using namespace platform;
@@ -48,6 +50,46 @@ TEST_F(Background, WorkRunsOnADecodingThreadAndCallsBackOnTheLoopUnlessItsOwnerH
     ASSERT_THAT(threads, SizeIs(1));
     EXPECT_NE(threads[0], std::this_thread::get_id());
     EXPECT_EQ(pool.workUnderWay(), 0);
+}
+
+TEST_F(Background, PiecesBeginOldestFirst)
+{
+    // A pool of the test's own, all but one of whose threads are held, so that the pieces behind them begin
+    // one at a time on the one that is freed.
+    BackgroundPool ownPool(loop);
+    BackgroundWork work(ownPool);
+    for (int thread = 1; thread < ownPool.threadCount(); ++thread)
+        work.run(owner, waitingWork(), record);
+    std::promise<void> freeing;
+    work.run<bool>(
+        owner,
+        [freed = freeing.get_future().share()] {
+            freed.wait();
+            return true;
+        },
+        [](bool) {});
+
+    constexpr int pieces = 20;
+    std::mutex beginning;
+    std::vector<int> begun;
+    for (int piece = 0; piece < pieces; ++piece) {
+        work.run<bool>(
+            owner,
+            [&, piece] {
+                const std::scoped_lock lock(beginning);
+                begun.push_back(piece);
+                return true;
+            },
+            [](bool) {});
+    }
+    freeing.set_value();
+    waitUntil([&] {
+        const std::scoped_lock lock(beginning);
+        return begun.size() == pieces;
+    });
+    gate.set_value();
+    EXPECT_THAT(begun, ElementsAreArray(std::views::iota(0, pieces)));
+    waitUntil([&] { return work.underWay() == 0; });
 }
 
 TEST_F(Background, EndingDropsWhatHasNotBegunAndWaitsForWhatHas)

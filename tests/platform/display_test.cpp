@@ -24,11 +24,13 @@ QString underMarks(const QString& letter, int count, char16_t first, char16_t la
     return text;
 }
 
-/// One letter each of scripts that need shaping and that none of the fonts installed with the app has.
+/// One letter each of scripts that need shaping and that none of the fonts installed with the app has. The
+/// last few lie beyond the first plane, where a letter takes two UTF-16 units.
 QString lettersWithoutFont()
 {
-    const char32_t letters[] = {0x0710, 0x0780, 0x1820, 0x0F40, 0x1000, 0x0D15, 0x0D95,
-                                0x1780, 0x1208, 0x0995, 0x0B95, 0x0C15, 0x0C95, 0x0A95};
+    const char32_t letters[] = {0x0710,  0x0780,  0x1820,  0x0F40,  0x1000,  0x0D15,  0x0D95,
+                                0x1780,  0x1208,  0x0995,  0x0B95,  0x0C15,  0x0C95,  0x0A95,
+                                0x11005, 0x11103, 0x11191, 0x11315, 0x11400, 0x10D00, 0x1E900};
     return QString::fromUcs4(letters, std::size(letters));
 }
 
@@ -382,6 +384,11 @@ TEST_F(Display, AStrangersTextShowsNoHighStackAndNothingThatNoFontHas)
         root.add<Text>(TextOptions{.text = underMarks("\u0710", 3, 0x0730, 0x074A) + "b", .fontSize = 20})
             .shownText(),
         QString(QChar(missingCharacter)) + "b");
+    // Beyond the first plane a character is looked up as itself, not as the one that shares its low 16 bits:
+    // a font has the bold A of mathematics, and none has this Hangul syllable.
+    const QString boldA = QString::fromUcs4(U"\U0001D400");
+    EXPECT_EQ(root.add<Text>(TextOptions{.text = "\uD400" + boldA + "\uD400", .fontSize = 20}).shownText(),
+              QChar(missingCharacter) + boldA + QChar(missingCharacter));
 }
 
 TEST_F(Display, WhatNoFontHasIsLookedUpOnceWhateverTheSizesItIsLaidOutAt)
@@ -431,18 +438,18 @@ TEST_F(Display, ScenesChangeOneAtATime)
 
 TEST_F(Display, LargeLettersAreDrawnFromPicturesMadeOnceInTheirPlaces)
 {
-    // The ink of white letters on black, and where it lies.
-    const auto ink = [&](const Text& label) {
+    // The ink of letters on black in one channel, and where it lies.
+    const auto ink = [&](const Text& label, int (QColor::*channel)() const = &QColor::red) {
         const QImage picture = phone.screenshot();
         double sum = 0;
         QRect inked;
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)
-                if (const int level = picture.pixelColor(x, y).red(); level > 0) {
+                if (const int level = (picture.pixelColor(x, y).*channel)(); level > 0) {
                     sum += level;
                     inked |= QRect(x, y, 1, 1);
                 }
-        EXPECT_TRUE(label.frame().adjusted(-2, -2, 2, 2).contains(QRectF(inked))) << label.shownText().size();
+        EXPECT_TRUE(sum == 0 || label.frame().adjusted(-2, -2, 2, 2).contains(QRectF(inked)));
         return sum;
     };
     // Unhinted letters scale exactly, so their ink grows with the square of the size; Qt's own drawing from
@@ -456,12 +463,18 @@ TEST_F(Display, LargeLettersAreDrawnFromPicturesMadeOnceInTheirPlaces)
     const TextWork before = textWork();
     auto& large = root.add<Text>(TextOptions{.text = text, .fontSize = 200, .width = 1000});
     EXPECT_EQ(large.lineCount(), smallLines);
-    EXPECT_NEAR(ink(large) / smallInk, 22.3, 0.5);
+    const double largeInk = ink(large);
+    EXPECT_NEAR(largeInk / smallInk, 22.3, 0.5);
     ink(large);
-
-    EXPECT_EQ(textWork().glyphsFromOutlines, before.glyphsFromOutlines);
     // One picture for each of the three letters, and the space.
     EXPECT_LE(textWork().largeGlyphPictures - before.largeGlyphPictures, 4);
+
+    // The same letters in another colour are drawn from pictures in that colour.
+    large.setColor(Qt::red);
+    EXPECT_DOUBLE_EQ(ink(large), largeInk);
+    EXPECT_EQ(ink(large, &QColor::green), 0);
+    EXPECT_LE(textWork().largeGlyphPictures - before.largeGlyphPictures, 8);
+    EXPECT_EQ(textWork().glyphsFromOutlines, before.glyphsFromOutlines);
 }
 
 } // namespace
