@@ -169,7 +169,9 @@ void Backend::serve(const Exchange& exchange)
     hashing.hash(lifetime, std::move(outcome.hash), exchange.isOpen,
                  [this, exchange, then = std::move(outcome.then),
                   inHand = exchange.keepInHand ? exchange.keepInHand() : nullptr](const QString& hash) {
-                     exchange.answer(inTransaction([&] { return Outcome(then(hash)); }).reply);
+                     handleStep(exchange, [&] {
+                         exchange.answer(inTransaction([&] { return Outcome(then(hash)); }).reply);
+                     });
                  });
 }
 

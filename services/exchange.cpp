@@ -46,4 +46,14 @@ Reply jsonReply(int status, const QJsonArray& body)
     return {.status = status, .body = QJsonDocument(body).toJson(QJsonDocument::Compact)};
 }
 
+void handleStep(const Exchange& exchange, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const std::exception& error) {
+        qWarning("A request failed: %s", error.what());
+        exchange.answer(jsonReply(500, QJsonObject{{"code", 1}, {"message", "Internal server error."}}));
+    }
+}
+
 } // namespace services

@@ -54,4 +54,9 @@ struct Exchange {
     std::function<std::shared_ptr<void>()> keepInHand;
 };
 
+/// Runs a step of a request's handling, the first or one that goes on later, such as once a password is
+/// hashed. A step that throws, as one that writes to a full disk does, is answered with a 500 and costs no
+/// other request anything.
+void handleStep(const Exchange& exchange, const std::function<void()>& step);
+
 } // namespace services

@@ -111,7 +111,7 @@ private:
             socket, limits.headTimeout,
             [this](const Exchange& exchange, const std::function<void()>& handled) {
                 requests.post([this, exchange, handled] {
-                    handle(exchange);
+                    handleStep(exchange, [&] { handler(exchange); });
                     handled();
                 });
             },
@@ -124,16 +124,6 @@ private:
     }
 
     void wake() { ::eventfd_write(wakeUp, 1); }
-
-    void handle(const Exchange& exchange)
-    {
-        try {
-            handler(exchange);
-        } catch (const std::exception& error) {
-            qWarning("A request failed: %s", error.what());
-            exchange.answer(jsonReply(500, QJsonObject{{"code", 1}, {"message", "Internal server error."}}));
-        }
-    }
 
     Handler handler;
     ServerLimits limits;

@@ -20,7 +20,8 @@ struct ServerLimits {
 };
 
 /// Serves HTTP on the loopback address. Each connection has a thread that only reads and writes; requests
-/// are handled one at a time by Qt's event loop, on the thread that made the server.
+/// are handled one at a time by Qt's event loop, on the thread that made the server. One whose handler
+/// throws is answered with a 500, as handleStep() does.
 class HttpServer {
 public:
     using Handler = std::function<void(Exchange)>;

@@ -18,10 +18,11 @@ void becomeBatchThread()
 
 } // namespace
 
-BackgroundPool::BackgroundPool(EventLoop& loop) : loop(loop)
+BackgroundPool::BackgroundPool(EventLoop& loop, std::optional<int> threadCount) : loop(loop)
 {
     // Enough to crop a thousand photos at a start in a few seconds, and to leave the painter its core.
-    threads.setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 3, 8));
+    threads.setMaxThreadCount(
+        std::max(1, threadCount.value_or(std::clamp(QThread::idealThreadCount() / 2, 3, 8))));
 }
 
 BackgroundPool::~BackgroundPool()

@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace platform {
 
@@ -17,7 +18,8 @@ namespace platform {
 /// `BackgroundWork`, which brings each result back to the loop.
 class BackgroundPool {
 public:
-    explicit BackgroundPool(EventLoop& loop);
+    /// Runs so many pieces at once or, without a number, as many as suit a device's own work.
+    explicit BackgroundPool(EventLoop& loop, std::optional<int> threadCount = std::nullopt);
     /// Drops what has not begun and waits for what has.
     ~BackgroundPool();
 

@@ -365,11 +365,13 @@ struct LogInBurst : Test {
         return begun;
     }
 
-    void letHashesGo()
+    void letHashesGo() { holdHashes(false); }
+
+    void holdHashes(bool isHeldNow = true)
     {
         {
             const std::scoped_lock lock(mutex);
-            isHeld = false;
+            isHeld = isHeldNow;
         }
         changed.notify_all();
     }
@@ -431,7 +433,16 @@ TEST_F(LogInBurst, HashesOffTheEventLoopSoThatOtherRequestsWaitForNone)
         inOrder = {client.status(), client.status()};
         ++done;
     });
-    const int hashes = static_cast<int>(burst.size()) + 1;
+    // One whose sender stops sending while its hash waits, but still reads, is answered all the same.
+    std::pair<int, bool> stopped;
+    clients.emplace_back([&, request = logIn("secret")] {
+        Client client(port);
+        client.send(request);
+        client.stopSending();
+        stopped = {client.status(), client.isHungUpOn()};
+        ++done;
+    });
+    const int hashes = static_cast<int>(burst.size()) + 2;
     waitUntil([&] { return underWay() == hashes && hashesBegun() == threads; }, "the burst");
 
     // One more, whose sender goes while its hash waits, costs no hash.
@@ -456,7 +467,45 @@ TEST_F(LogInBurst, HashesOffTheEventLoopSoThatOtherRequestsWaitForNone)
     waitUntil([&] { return done == static_cast<int>(clients.size()) && underWay() == 0; }, "the replies");
     EXPECT_EQ(statuses, expected);
     EXPECT_EQ(inOrder, (std::vector<int>{404, 200}));
+    EXPECT_EQ(stopped, std::pair(200, true));
     EXPECT_EQ(hashesBegun(), hashes);
+}
+
+TEST_F(LogInBurst, TwoSignUpsForOneAccountThatAreHashedAtOnceMakeOnlyOne)
+{
+    // Each pair passes the first look for a taken name or address, since neither is kept before its hash.
+    const std::vector<std::pair<QByteArray, QByteArray>> cases = {
+        {R"({"username":"bob@x.test","password":"a"})", R"({"username":"bob@x.test","password":"b"})"},
+        {R"({"username":"cy@x.test","password":"a"})", R"({"username":"CY@x.test","password":"b"})"},
+        {R"({"username":"dee","email":"dee@x.test","password":"a"})",
+         R"({"username":"dee2","email":"DEE@x.test","password":"b"})"},
+    };
+    for (const auto& [first, second] : cases) {
+        SCOPED_TRACE(second.toStdString());
+        holdHashes();
+        const int begunBefore = hashesBegun();
+        const qsizetype usersBefore = local->store().list(services::Store::userClass).size();
+        std::vector<int> statuses(2);
+        std::atomic<int> done = 0;
+        {
+            std::vector<std::jthread> clients;
+            const std::array bodies{first, second};
+            for (std::size_t index = 0; index < bodies.size(); ++index) {
+                clients.emplace_back([&, index, request = ask("POST", "users", bodies.at(index))] {
+                    Client client(port);
+                    client.send(request);
+                    statuses[index] = client.status();
+                    ++done;
+                });
+            }
+            // Both threads are in the middle of a hash.
+            waitUntil([&] { return hashesBegun() == begunBefore + threads; }, "both hashes");
+            letHashesGo();
+            waitUntil([&] { return done == 2; }, "the replies");
+        }
+        EXPECT_THAT(statuses, UnorderedElementsAre(201, 400));
+        EXPECT_EQ(local->store().list(services::Store::userClass).size(), usersBefore + 1);
+    }
 }
 
 } // namespace
