@@ -92,22 +92,34 @@ void OwnProfile::putOwnRecord(const Lifetime& owner, const QJsonObject& fields,
                    std::move(onReply));
 }
 
-bool OwnProfile::addName(Global list, const QString& username)
+std::optional<QString> OwnProfile::grownList(Global list, const QString& username) const
 {
     const auto decoded = decodeNames(state.*list);
     if (!canBeUsername(username) || (!decoded && damagedList == DamagedList::Kept))
-        return false;
+        return std::nullopt;
 
     const QStringList names = decoded.value_or(QStringList());
     if (names.contains(username) && list != &SharedState::INPUTDELETEUSER)
-        return false;
-    const QString grown = encodeNames(names + QStringList{username});
+        return std::nullopt;
+    return encodeNames(names + QStringList{username});
+}
+
+bool OwnProfile::hasRoomFor(Global list, const QString& username)
+{
+    const auto grown = grownList(list, username);
     const auto field = std::ranges::find(profileFields(), list, &ProfileField::global);
-    if (!fitsField("profile", field->name, grown)) {
-        onLoss(Loss::NameInFullList);
+    if (!grown || fitsField("profile", field->name, *grown))
+        return true;
+    onLoss(Loss::NameInFullList);
+    return false;
+}
+
+bool OwnProfile::addName(Global list, const QString& username)
+{
+    const auto grown = grownList(list, username);
+    if (!grown || !hasRoomFor(list, username))
         return false;
-    }
-    state.*list = grown;
+    state.*list = *grown;
     updateUserInfo();
     return true;
 }

@@ -51,6 +51,10 @@ public:
     /// is one that would make the list longer than the backend takes: that is a loss.
     bool addName(core::Global list, const QString& username);
 
+    /// False when adding a name would make a list longer than the backend takes, which is a loss. What has to
+    /// agree with the list is not done then either.
+    bool hasRoomFor(core::Global list, const QString& username);
+
     /// Takes a name out of the favourites and sends the profile.
     void removeFavourite(const QString& username);
 
@@ -73,6 +77,8 @@ private:
         platform::Lifetime replies;
     };
 
+    /// The list with the name added, unless it takes no such name.
+    std::optional<QString> grownList(core::Global list, const QString& username) const;
     QByteArray mainPhoto() const;
     void onUploaded(const platform::HttpReply& reply);
 
