@@ -1,5 +1,7 @@
 #include "core/shared_state.h"
 
+#include "core/fields.h"
+
 #include <stdexcept>
 
 namespace core {
@@ -33,6 +35,15 @@ std::span<const ProfileField> profileFields()
         {"photo1date", &R::photo1date, &S::INPUTPHOTO1DATE},
     };
     return fields;
+}
+
+void noteOwnRecord(SharedState& state, const UserRecord& record)
+{
+    state.overlongInRecord.clear();
+    for (const ProfileField& field : profileFields()) {
+        if (const Value& value = record.*field.inRecord; value && !fitsField("profile", field.name, *value))
+            state.overlongInRecord[field.name] = *value;
+    }
 }
 
 QString storeKey(Global global)

@@ -2,6 +2,8 @@
 
 #include "core/records.h"
 
+#include <QHash>
+
 #include <span>
 
 namespace core {
@@ -31,6 +33,9 @@ struct SharedState {
     /// Until that has happened the name lists are incomplete, and sending one would cut the stored list
     /// short.
     bool isOwnRecordKnown = false;
+    /// What the own record held, when it was last read, of the fields that it holds longer than an update may
+    /// be, by their names at the backend. The backend keeps these until a value that fits takes their place.
+    QHash<QString, QString> overlongInRecord;
 
     // The search filter. The bounds are picker labels; "None" is no bound.
     Value SEARCHPOSTCODE, SEARCHGENDER, SEARCHMEET;
@@ -68,6 +73,9 @@ struct ProfileField {
 };
 
 std::span<const ProfileField> profileFields();
+
+/// Notes what a record just read as the own one holds longer than an update may be.
+void noteOwnRecord(SharedState& state, const UserRecord& record);
 
 /// The "appdata" key of a shared text.
 QString storeKey(Global global);

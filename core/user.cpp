@@ -26,12 +26,14 @@ bool isBlank(const UserRecord& member)
     });
 }
 
-/// Adds the names that were entered to those of the record, as far as the list takes them.
+/// Adds the names that were entered to those of the record, as far as the list takes them. A list that takes
+/// none stays as the record has it.
 Value joinedNames(const ProfileField& list, const Value& stored, const Value& added, bool& isNameLost)
 {
     auto names = decodeNames(stored);
     if (!names || !added)
         return stored;
+    const qsizetype storedCount = names->size();
     for (const QString& name : decodeNames(added).value_or(QStringList())) {
         if (names->contains(name))
             continue;
@@ -40,7 +42,7 @@ Value joinedNames(const ProfileField& list, const Value& stored, const Value& ad
         else
             isNameLost = true;
     }
-    return encodeNames(*names);
+    return names->size() == storedCount ? stored : encodeNames(*names);
 }
 
 /// On a decoding thread. Each copy of a large directory counts, so the decoded one goes before the list is
@@ -144,6 +146,7 @@ void MemberDirectory::deleteCurrentUser()
 {
     if (const auto own = listOtherMembers()) {
         app.stores.storeProfile(*own);
+        noteOwnRecord(state, *own);
         state.isOwnRecordKnown = true;
     }
 }
@@ -185,6 +188,7 @@ void MemberDirectory::readOwnRecord()
 
 void MemberDirectory::mergeOwnRecord(UserRecord record)
 {
+    noteOwnRecord(state, record);
     bool isNameLost = false;
     for (const ProfileField& field : profileFields()) {
         Value& value = record.*field.inRecord;

@@ -64,9 +64,12 @@ void FavouritesList::likeTouch(RowPhase phase, const QString& username)
 
 void FavouritesList::removeFavourite(const QString& username)
 {
+    // A row that goes shows what the backend will hold.
+    if (!parts.profile.removeFavourite(username))
+        return;
+
     const qsizetype index = favouritesList.indexOf(username);
     favouritesList.removeAt(index);
-    parts.profile.removeFavourite(username);
     likeView->deleteRow(static_cast<int>(index) + 1);
     if (favouritesList.isEmpty())
         handleLikeCancelEvent();

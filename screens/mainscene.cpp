@@ -68,12 +68,24 @@ void MainScreen::onAccountChanged()
     sideMenu.refresh();
 }
 
-void MainScreen::onProfileLost(Loss loss)
+void MainScreen::onProfileLost(Loss loss, const QString& field)
 {
-    alert.reportLoss(loss == Loss::ProfileUntilLogIn
-                         ? "Your profile could not be saved. Please log out and log in again."
-                     : loss == Loss::Profile ? "Your profile could not be saved."
-                                             : "This list is full, so the change was not saved.");
+    // Only the texts that the editor offers can be changed.
+    const QHash<QString, QString> textNames{
+        {"displayname", "Display Name"}, {"about", "About Me"}, {"postcode", "Gym Postcode"}};
+    switch (loss) {
+    case Loss::ProfileUntilLogIn:
+        return alert.reportLoss("Your profile could not be saved. Please log out and log in again.");
+    case Loss::Profile:
+        return alert.reportLoss("Your profile could not be saved.");
+    case Loss::NameInFullList:
+        return alert.reportLoss("This list is full, so the change was not saved.");
+    case Loss::RemovalFromLongList:
+        return alert.reportLoss("This list is longer than can be saved, so the change was not saved.");
+    case Loss::LongText:
+        return alert.reportLoss(textNames.value(field, field) +
+                                " is longer than can be saved, so the change was not saved.");
+    }
 }
 
 void MainScreen::showBanner()

@@ -59,7 +59,8 @@ public:
     core::Value viewedUsername;
     Channels channels{app};
     AcceptedList acceptedList;
-    OwnProfile profile{app, release.damagedList, [this](Loss loss) { onProfileLost(loss); }};
+    OwnProfile profile{app, release.damagedList,
+                       [this](Loss loss, const QString& field) { onProfileLost(loss, field); }};
     Mailbox mailbox{app, channels, [this] { refreshUnreadBadge(); }};
     Account account{app,
                     channels,
@@ -103,7 +104,7 @@ public:
 private:
     void readAdHeight();
     void refreshUnreadBadge();
-    void onProfileLost(Loss loss);
+    void onProfileLost(Loss loss, const QString& field = {});
     void onAccountChanged();
 
     double adHeight_ = 0;

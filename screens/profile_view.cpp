@@ -214,6 +214,10 @@ void ProfileView::offerChat(bool isAccepted)
 
 void ProfileView::invite(const QString& username)
 {
+    // The invited member hears of no invitation that the member is told was not saved.
+    if (!parts.profile.hasRoomFor(&SharedState::INPUTINVITED, username))
+        return;
+
     parts.channels.send_a_message({ChannelNotice::Kind::Invite, username, state.INPUTNICKNAME.value_or("")});
     parts.profile.addName(&SharedState::INPUTINVITED, username);
 }
@@ -230,6 +234,9 @@ void ProfileView::removeFromView(const QString& username)
 void ProfileView::onAcceptComplete(const ChannelNotice& invitation)
 {
     const QString& inviter = invitation.second;
+    if (!parts.profile.hasRoomFor(&SharedState::INPUTACCEPTED, inviter))
+        return;
+
     if (parts.profile.addName(&SharedState::INPUTACCEPTED, inviter))
         parts.acceptedList.add(inviter);
     parts.channels.send_a_message({ChannelNotice::Kind::InviteAccept, invitation.first, inviter});

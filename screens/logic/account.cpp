@@ -150,6 +150,7 @@ void Account::beginSession(const UserRecord& own, const Value& token)
         app.stores.storeProfile(own);
         app.stores.store(&SharedState::INPUTNICKNAME, own.username);
     });
+    noteOwnRecord(state, own);
     state.isOwnRecordKnown = true;
     onChange();
     if (!isStored)

@@ -41,26 +41,33 @@ void OwnProfile::updateUserInfo(OnFailure onFailure)
     setFitting("deviceID", state.INPUTDEVICEID);
     setFitting("mailID", state.INPUTMAILID);
     isListHeldBack = false;
+    QStringList longChanges;
     for (const ProfileField& field : profileFields()) {
         const Value& value = state.*field.global;
         if (field.kind == ProfileField::NameList && !state.isOwnRecordKnown)
             isListHeldBack = isListHeldBack || value;
+        else if (field.kind == ProfileField::SparePhoto)
+            fields[field.name] = " ";
+        else if (value && !fitsField("profile", field.name, *value) && undoLongChange(field))
+            longChanges << field.name;
         else
-            setFitting(field.name, field.kind == ProfileField::SparePhoto ? " " : value);
+            setFitting(field.name, value);
     }
+    for (const QString& field : std::as_const(longChanges))
+        onLoss(Loss::LongText, field);
 
     // The reply outlasts the log-in, or logging out would pass a failure over in silence.
     const QString objectId = state.INPUTOBJECTID.value();
     unconfirmed[objectId] = fields;
-    putOwnRecord(lifetime, fields,
-                 [=, this, hasToken = state.INPUTTOKEN.has_value()](const HttpReply& reply) {
-                     if (isConfirmed(reply)) {
-                         if (unconfirmed.value(objectId) == fields)
-                             unconfirmed.remove(objectId);
-                     } else if (onFailure == OnFailure::Tell && !state.isAnotherLoggedIn(objectId)) {
-                         onLoss(!hasToken || refusesSession(reply) ? Loss::ProfileUntilLogIn : Loss::Profile);
-                     }
-                 });
+    putOwnRecord(
+        lifetime, fields, [=, this, hasToken = state.INPUTTOKEN.has_value()](const HttpReply& reply) {
+            if (isConfirmed(reply)) {
+                if (unconfirmed.value(objectId) == fields)
+                    unconfirmed.remove(objectId);
+            } else if (onFailure == OnFailure::Tell && !state.isAnotherLoggedIn(objectId)) {
+                onLoss(!hasToken || refusesSession(reply) ? Loss::ProfileUntilLogIn : Loss::Profile, {});
+            }
+        });
 }
 
 void OwnProfile::sendHeldBackLists()
@@ -92,35 +99,70 @@ void OwnProfile::putOwnRecord(const Lifetime& owner, const QJsonObject& fields,
                    std::move(onReply));
 }
 
-bool OwnProfile::addName(Global list, const QString& username)
+bool OwnProfile::undoLongChange(const ProfileField& field)
+{
+    const auto held = state.overlongInRecord.constFind(field.name);
+    if (held == state.overlongInRecord.cend())
+        return true;
+    if (*held == state.*field.global)
+        return false;
+
+    if (field.kind == ProfileField::Plain)
+        app.stores.store(field.global, *held);
+    else
+        state.*field.global = *held;
+    return true;
+}
+
+std::optional<QString> OwnProfile::grownList(Global list, const QString& username) const
 {
     const auto decoded = decodeNames(state.*list);
     if (!canBeUsername(username) || (!decoded && damagedList == DamagedList::Kept))
-        return false;
+        return std::nullopt;
 
     const QStringList names = decoded.value_or(QStringList());
     if (names.contains(username) && list != &SharedState::INPUTDELETEUSER)
-        return false;
-    const QString grown = encodeNames(names + QStringList{username});
+        return std::nullopt;
+    return encodeNames(names + QStringList{username});
+}
+
+bool OwnProfile::hasRoomFor(Global list, const QString& username)
+{
+    const auto grown = grownList(list, username);
     const auto field = std::ranges::find(profileFields(), list, &ProfileField::global);
-    if (!fitsField("profile", field->name, grown)) {
-        onLoss(Loss::NameInFullList);
+    if (!grown || fitsField("profile", field->name, *grown))
+        return true;
+    onLoss(Loss::NameInFullList, {});
+    return false;
+}
+
+bool OwnProfile::addName(Global list, const QString& username)
+{
+    const auto grown = grownList(list, username);
+    if (!grown || !hasRoomFor(list, username))
         return false;
-    }
-    state.*list = grown;
+    state.*list = *grown;
     updateUserInfo();
     return true;
 }
 
-void OwnProfile::removeFavourite(const QString& username)
+bool OwnProfile::removeFavourite(const QString& username)
 {
     auto names = decodeNames(state.INPUTLIKED);
     if (!names || !names->removeOne(username))
-        return;
+        return true;
 
+    // A list that the record holds longer than the backend takes is left out of every update, and so is
+    // saved only once it fits.
+    const QString shortened = encodeNames(*names);
+    if (!fitsField("profile", "liked", shortened)) {
+        onLoss(Loss::RemovalFromLongList, {});
+        return false;
+    }
     // The empty array is what clears the list at the backend, since an unset value is not sent.
-    app.stores.store(&SharedState::INPUTLIKED, encodeNames(*names));
+    app.stores.store(&SharedState::INPUTLIKED, shortened);
     updateUserInfo();
+    return true;
 }
 
 QString OwnProfile::mainPhotoPath() const
@@ -164,16 +206,17 @@ void OwnProfile::onUploaded(const HttpReply& reply)
     if (upload->isDone && state.isLoggedIn())
         updateUserInfo();
     else
-        onLoss(Loss::Profile);
+        onLoss(Loss::Profile, {});
 }
 
 void OwnProfile::clear()
 {
     upload.reset();
     if (isSubmitWaiting || isListHeldBack)
-        onLoss(Loss::Profile);
+        onLoss(Loss::Profile, {});
     isSubmitWaiting = isListHeldBack = false;
     state.isOwnRecordKnown = false;
+    state.overlongInRecord.clear();
     app.stores.store(&SharedState::INPUTMAILID, std::nullopt);
     app.stores.storeProfile({});
     if (QFile::exists(mainPhotoPath()))

@@ -20,19 +20,26 @@ enum class Loss {
     ProfileUntilLogIn,
     /// A name, since its list holds as much as the backend takes.
     NameInFullList,
+    /// A name taken off a list that the own record holds longer than the backend takes, and that is still
+    /// too long without it.
+    RemovalFromLongList,
+    /// A change to a text that the own record holds longer than the backend takes, and that still does not
+    /// fit. The text is as the record has it again.
+    LongText,
 };
 
 /// The own profile on its way to the backend. After a failure the values stay, and the next update sends all
 /// of them again.
 class OwnProfile {
 public:
-    /// Told that a change was not saved.
-    using LossListener = std::function<void(Loss loss)>;
+    /// Told that a change was not saved, and for a text, of which field at the backend.
+    using LossListener = std::function<void(Loss loss, const QString& field)>;
 
     OwnProfile(core::App& app, DamagedList damagedList, LossListener onLoss);
 
     /// Sends every profile value that is set, when a member is logged in. The name lists are held back
-    /// while the own record is not known, and a value too long for the backend is left as the record has it.
+    /// while the own record is not known, and a value too long for the backend is left as the record has it:
+    /// where the member has changed it, that change is a loss.
     void updateUserInfo(OnFailure onFailure = OnFailure::Tell);
     void sendHeldBackLists();
 
@@ -51,8 +58,13 @@ public:
     /// is one that would make the list longer than the backend takes: that is a loss.
     bool addName(core::Global list, const QString& username);
 
-    /// Takes a name out of the favourites and sends the profile.
-    void removeFavourite(const QString& username);
+    /// False when adding a name would make a list longer than the backend takes, which is a loss. What has to
+    /// agree with the list is not done then either.
+    bool hasRoomFor(core::Global list, const QString& username);
+
+    /// Takes a name out of the favourites and sends the profile. False when the list is still too long for
+    /// the backend without it, which is a loss: then it stays in.
+    bool removeFavourite(const QString& username);
 
     QString mainPhotoPath() const;
 
@@ -73,6 +85,11 @@ private:
         platform::Lifetime replies;
     };
 
+    /// The list with the name added, unless it takes no such name.
+    std::optional<QString> grownList(core::Global list, const QString& username) const;
+    /// Puts the record's value back in place of a change to a field that does not fit, and says whether there
+    /// was one. A value whose field the record is not known to hold longer counts as a change.
+    bool undoLongChange(const core::ProfileField& field);
     QByteArray mainPhoto() const;
     void onUploaded(const platform::HttpReply& reply);
 

@@ -159,8 +159,10 @@ TEST_F(Directory, NoNameListIsSentUntilTheOwnRecordIsKnownAndNoneIsLost)
 
 TEST_F(Directory, ANameEnteredBeforeTheOwnRecordCameStaysOutOfAListThatItWouldOverfill)
 {
+    // Another client wrote the list with spaces, which make it longer than an update may be.
+    const QString written = fullList().replace(",", ", ");
     services.every("GET", "/1/users/").drop();
-    addMember("ann", {{"liked", fullList()}});
+    addMember("ann", {{"liked", written}, {"status", QString(300, 's')}});
     addMember("cat");
     answerDirectory({record("cat")});
     auto ann = launchAs("ann");
@@ -171,7 +173,10 @@ TEST_F(Directory, ANameEnteredBeforeTheOwnRecordCameStaysOutOfAListThatItWouldOv
     services.clearFaults();
     ann.wait(10s);
     EXPECT_TRUE(ann.sees("This list is full, so the change was not saved."));
-    EXPECT_EQ(record("ann")["liked"], fullList());
+    ann.agree();
+    // Nor is a text that the record holds longer than an update may be taken for a change of the member's.
+    EXPECT_FALSE(ann.visibleTexts().join(" ").contains("not saved"));
+    EXPECT_EQ(record("ann")["liked"], written);
 }
 
 TEST_F(Directory, ANameListThatIsStillHeldBackAtLogOutIsSaidToBeLost)

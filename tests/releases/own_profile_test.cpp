@@ -37,4 +37,123 @@ TEST_P(OwnProfile, WhatTheEditorTakesIsSavedAndSoIsEveryChangeAfterIt)
 
 INSTANTIATE_TEST_SUITE_P(Releases, OwnProfile, Values("release13", "startterms", "mainscene"));
 
+const QString listIsTooLong = "This list is longer than can be saved, so the change was not saved.";
+const QString listIsFull = "This list is full, so the change was not saved.";
+
+struct AnyBackendOwnProfile : ReleaseTest, WithParamInterface<const char*> {
+    /// Starts Ann's copy on the release, with texts written into her record as earlier limits or another
+    /// client may have left them.
+    AppDriver launchAnnHolding(const QJsonObject& overlong)
+    {
+        addMember("bob");
+        QJsonObject fitting{{"meet", "Either"}};
+        for (const QString& field : overlong.keys())
+            fitting[field] = "x";
+        addMember("ann", fitting);
+        services.writeIntoUser(username("ann"), overlong);
+        return launchAs("ann", on(GetParam()));
+    }
+
+    static void openFavourites(AppDriver& copy)
+    {
+        act(copy, [](screens::MainScreen& screen) { screen.favourites.openFavourites(); });
+    }
+
+    static void viewBob(AppDriver& copy)
+    {
+        act(copy, [](screens::MainScreen& screen) {
+            screen.overlays.clearAll();
+            screen.profileView.openProfileView(*screen.app.state.APPUSERDATA.withUsername(username("bob")));
+        });
+    }
+};
+
+TEST_P(AnyBackendOwnProfile, AChangeThatStillDoesNotFitIsSaidAndUndoneWhileTheOthersAreSaved)
+{
+    QStringList liked{username("bob")};
+    for (int index = 0; index < 300; ++index)
+        liked << QString("member%1@farawaygym.example.com").arg(index, 3, 10, QChar('0'));
+    const QString longLiked = core::encodeNames(liked);
+    const QString longAbout(2500, 'a');
+    auto ann = launchAnnHolding({{"liked", longLiked}, {"about", longAbout}});
+
+    openFavourites(ann);
+    ann.swipeLeft("Bob");
+    EXPECT_TRUE(ann.sees(listIsTooLong));
+    ann.agree();
+    EXPECT_TRUE(ann.sees("Bob"));
+    EXPECT_EQ(ann.state().INPUTLIKED, longLiked);
+
+    act(ann, [](screens::MainScreen& screen) {
+        screen.overlays.clearAll();
+        screen.editor.updateProfile();
+    });
+    ann.tap("About Me");
+    ann.tap(ann.stage().bounds().center());
+    ann.pressKey(Qt::Key_End, Qt::ControlModifier);
+    for (int cut = 0; cut < 100; ++cut)
+        ann.pressKey(Qt::Key_Backspace);
+    ann.agree();
+    ann.fillIn("Display Name", "Annie");
+    ann.scrollTo("Submit");
+    ann.tap("Submit");
+
+    EXPECT_TRUE(ann.sees("About Me is longer than can be saved, so the change was not saved."));
+    EXPECT_EQ(ann.saved("INPUTABOUT"), longAbout);
+    EXPECT_EQ(record("ann")["about"], longAbout);
+    EXPECT_EQ(record("ann")["liked"], longLiked);
+    EXPECT_EQ(record("ann")["displayname"], "Annie");
+}
+
+TEST_P(AnyBackendOwnProfile, ARemovalThatBringsAListWithinItsLimitIsSaved)
+{
+    const QString full = fullList();
+    auto ann = launchAnnHolding(
+        {{"liked", core::encodeNames(QStringList{username("bob")} + core::decodeNames(full).value())}});
+    openFavourites(ann);
+    ann.swipeLeft("Bob");
+
+    EXPECT_FALSE(ann.sees(listIsTooLong));
+    EXPECT_FALSE(ann.sees("Bob"));
+    EXPECT_EQ(record("ann")["liked"], full);
+}
+
+TEST_P(AnyBackendOwnProfile, AnInvitationOrAnAcceptanceThatAFullListHasNoRoomForIsNeitherSavedNorPublished)
+{
+    addMember("dan");
+    QStringList withDan = core::decodeNames(fullList()).value();
+    withDan.first() = username("dan");
+    const QJsonObject lists{{"invited", fullList()}, {"accepted", core::encodeNames(withDan)}};
+    auto ann = launchAnnHolding(lists);
+    auto bob = launchAs("bob");
+    bob.tap("Ann");
+    const auto invitedBy = [&ann](const QString& inviter) {
+        act(ann, [&](screens::MainScreen& screen) {
+            screen.notices.dispatchNotice(
+                {screens::ChannelNotice::Kind::Invite, username("ann"), username(inviter)});
+        });
+        ann.agree();
+    };
+
+    invitedBy("bob");
+    EXPECT_TRUE(ann.sees(listIsFull));
+    ann.agree();
+    viewBob(ann);
+    ann.tap("images/Profile_InviteToWorkout.png");
+    ann.agree();
+    EXPECT_TRUE(ann.sees(listIsFull));
+    ann.agree();
+    // An inviter who is in the list already is answered as before.
+    invitedBy("dan");
+
+    EXPECT_THAT(notices(), AllOf(Not(Contains("INVITEACCEPT:ann@gym.test:bob@gym.test")),
+                                 Not(Contains("INVITE:bob@gym.test:ann@gym.test")),
+                                 Contains("INVITEACCEPT:ann@gym.test:dan@gym.test")));
+    EXPECT_TRUE(bob.sees("images/gChat.png"));
+    EXPECT_EQ(record("ann")["invited"], lists["invited"]);
+    EXPECT_EQ(record("ann")["accepted"], lists["accepted"]);
+}
+
+INSTANTIATE_TEST_SUITE_P(, AnyBackendOwnProfile, Values("release13", "startterms", "mainscene"));
+
 } // namespace

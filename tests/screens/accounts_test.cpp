@@ -110,7 +110,8 @@ TEST_F(Accounts, TheFieldsStopWhereTheBackendWouldRefuseThemAlikeOnBothScreens)
 
 TEST_F(Accounts, LoggingInTakesTheAccountsOwnProfileAndNobodyElses)
 {
-    addMember("ann", {{"liked", names({"bob"})}, {"age", "31"}});
+    // Ann's status was written under an earlier limit; it is not hers to change here.
+    addMember("ann", {{"liked", names({"bob"})}, {"age", "31"}, {"status", QString(300, 's')}});
     addMember("bob", {{"accepted", names({"ann"})}});
     addMember("cat", {{"about", "Cat's own words"}});
 
@@ -134,6 +135,7 @@ TEST_F(Accounts, LoggingInTakesTheAccountsOwnProfileAndNobodyElses)
     ann.tap("images/Profile_Favourites.png");
     ann.agree();
     EXPECT_EQ(record("ann")["liked"], names({"bob", "cat"}));
+    EXPECT_FALSE(ann.visibleTexts().join(" ").contains("not saved"));
 
     ann.tap("images/Home_Back.png");
     ann.tap("Bob");

@@ -336,6 +336,9 @@ TEST_F(Profile, AFullListTakesNoFurtherNameAndSaysSo)
     for (const QString& list : lists)
         EXPECT_EQ(record("ann")[list], full) << list.toStdString();
     EXPECT_FALSE(ann.sees("Your profile could not be saved."));
+    // Nobody hears of an invitation or an acceptance that was not saved.
+    EXPECT_THAT(notices(), AllOf(Not(Contains("INVITE:bob@gym.test:ann@gym.test")),
+                                 Not(Contains("INVITEACCEPT:ann@gym.test:bob@gym.test"))));
 }
 
 TEST_F(Profile, ANameListThatDoesNotDecodeIsLeftAlone)

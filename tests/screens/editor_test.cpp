@@ -192,31 +192,49 @@ TEST_F(Editor, ATextBoxTakesWhatTheBackendTakesCountedAsItCounts)
 TEST_F(Editor, AFieldThatTheRecordHoldsLongerThanTheBackendNowTakesKeepsNoOtherChangeFromBeingSaved)
 {
     const QString longAbout = QString(2500, 'a');
+    const QString tooLong = "About Me is longer than can be saved, so the change was not saved.";
     addMember("bob");
     auto ann = launchAnn({{"meet", "Male"}, {"about", longAbout}, {"status", QString(300, 's')}});
-    ann.openEditor();
-    ann.tap("About Me");
-    ann.tap(ann.stage().bounds().center());
-    ann.pressKey(Qt::Key_End, Qt::ControlModifier);
-    ann.type("more");
-    ann.pressKey(Qt::Key_Backspace);
-    ann.agree();
+    const auto editAbout = [&](const std::function<void()>& edit) {
+        ann.openEditor();
+        ann.tap("About Me");
+        ann.tap(ann.stage().bounds().center());
+        edit();
+        ann.agree();
+    };
+    editAbout([&] {
+        ann.pressKey(Qt::Key_End, Qt::ControlModifier);
+        ann.type("more");
+        ann.pressKey(Qt::Key_Backspace);
+    });
     // It can only be shortened, and it is not sent until it fits.
     EXPECT_EQ(ann.saved("INPUTABOUT"), longAbout.left(2499));
     ann.fillIn("Display Name", "Annie");
     submit(ann);
+    EXPECT_TRUE(ann.sees(tooLong));
+    ann.agree();
+    EXPECT_EQ(ann.saved("INPUTABOUT"), longAbout);
     ann.tap("Close Menu");
     ann.tap("Bob");
     ann.tap("images/Profile_Favourites.png");
     ann.agree();
 
-    EXPECT_FALSE(ann.sees(notSaved));
+    EXPECT_FALSE(ann.sees(notSaved) || ann.sees(tooLong));
     EXPECT_EQ(record("ann")["displayname"], "Annie");
     EXPECT_EQ(record("ann")["liked"], names({"bob"}));
     EXPECT_EQ(record("ann")["about"], longAbout);
     EXPECT_EQ(record("ann")["status"], QString(300, 's'));
     for (const QJsonObject& update : profileUpdates())
         EXPECT_FALSE(update.contains("about") || update.contains("status"));
+
+    ann.tap("images/Home_Back.png");
+    editAbout([&] {
+        ann.pressKey(Qt::Key_A, Qt::ControlModifier);
+        ann.type("short");
+    });
+    submit(ann);
+    EXPECT_FALSE(ann.sees(tooLong));
+    EXPECT_EQ(record("ann")["about"], "short");
 }
 
 TEST_F(Editor, AMissingSourceIsSaidAndACancelledChoiceUploadsNothing)

@@ -13,6 +13,9 @@ public:
     /// Sends a request and waits for its reply. Throws std::runtime_error unless that is a success.
     QJsonObject call(platform::BackendRequest request);
 
+    /// Writes texts into a user's record in the database, past the rules of the requests.
+    void writeIntoUser(const QString& objectId, const QJsonObject& texts);
+
 private:
     explicit RealBackend(platform::BackendSettings settings) : settings_(std::move(settings)) {}
 

@@ -135,6 +135,15 @@ QStringList TestServices::addUsers(int count, const std::function<QJsonObject(in
     });
 }
 
+void TestServices::writeIntoUser(const QString& username, const QJsonObject& texts)
+{
+    const QString objectId = idOf(user(username));
+    if (real)
+        real->writeIntoUser(objectId, texts);
+    else
+        local->store().update(Store::userClass, objectId, texts);
+}
+
 QJsonObject TestServices::user(const QString& username)
 {
     for (const QJsonObject& user : real ? listAll(*real, {"users"}) : local->store().list(Store::userClass)) {

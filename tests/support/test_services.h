@@ -79,6 +79,10 @@ public:
     /// without a `username` is called member0@example.test and so on.
     QStringList addUsers(int count, const std::function<QJsonObject(int index)>& fields);
 
+    /// Writes texts into a user's record past the rules of both backends, as they may have been written under
+    /// earlier limits or by another client. A field of the real backend's has to be in use already.
+    void writeIntoUser(const QString& username, const QJsonObject& texts);
+
     /// A user's record. Throws if there is none.
     QJsonObject user(const QString& username);
 
