@@ -223,7 +223,8 @@ double showGridNames(TextRun& run, const QString& name)
     return run.step([&](Group& root) {
         names.emplace(root.loop());
         for (int index = 0; index < rows * sizes.picsperrow; ++index) {
-            const QPointF top((index % sizes.picsperrow + 0.5) * cell, (index / sizes.picsperrow) * cell);
+            const int row = index / sizes.picsperrow;
+            const QPointF top((index % sizes.picsperrow + 0.5) * cell, row * cell);
             names->add(owner, screens::cutToWidthCost(counter, name), [&root, &sizes, name, cell, top] {
                 root.add<Text>(screens::cutToWidth(screens::bold(name, sizes.extrasmallfont), cell))
                     .place(anchor::top, top);
