@@ -17,7 +17,6 @@ TEST(TextFields, TakeATextUpToTheirLimitAsTheBackendsCountItAndNoNullCharacter)
         EXPECT_EQ(platform::encodedSize(character.text), character.bytes);
         for (const auto& [table, path, most] : rules) {
             SCOPED_TRACE((table + ' ' + path.join('.')).toStdString());
-            const platform::TextLimit limit = core::inputLimit(table, path.front());
             for (const qsizetype bytes : {most - 1, most, most + 1}) {
                 const QString text = textOfBytes(character, bytes);
                 const bool fits = character.fits && bytes <= most;
@@ -25,6 +24,7 @@ TEST(TextFields, TakeATextUpToTheirLimitAsTheBackendsCountItAndNoNullCharacter)
                 EXPECT_EQ(platform::fitsText(text, most), fits) << bytes;
                 EXPECT_EQ(services::fits(placedAt(path, text), services::fieldTable(table)), fits) << bytes;
                 if (path.size() == 1) {
+                    const platform::TextLimit limit = core::inputLimit(table, path.front());
                     EXPECT_EQ(core::fitsField(table, path.front(), text), fits) << bytes;
                     EXPECT_EQ(limit.measure(text) <= limit.most, fits) << bytes;
                 }
