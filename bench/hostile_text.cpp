@@ -13,6 +13,7 @@
 #include "screens/kit/sizes.h"
 #include "screens/kit/transcript.h"
 #include "screens/logic/text_rules.h"
+#include "tests/support/marks.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -32,14 +33,7 @@ constexpr int chatLinesAtOnce = 20;
 // As much of a message as its row in the list shows.
 constexpr qsizetype previewBytes = 130;
 
-/// A letter under so many marks, taken in turn from the first of a range.
-QString underMarks(const QString& letter, qsizetype count, char16_t first, char16_t last)
-{
-    QString marks = letter;
-    for (qsizetype index = 0; index < count; ++index)
-        marks += QChar(char16_t(first + index % (last - first + 1)));
-    return marks;
-}
+using tests::underMarks;
 
 /// One letter each of scripts that need shaping and that no font on the machine has.
 QString scriptsWithoutFont()
@@ -223,7 +217,8 @@ double showGridNames(TextRun& run, const QString& name)
     return run.step([&](Group& root) {
         names.emplace(root.loop());
         for (int index = 0; index < rows * sizes.picsperrow; ++index) {
-            const QPointF top((index % sizes.picsperrow + 0.5) * cell, (index / sizes.picsperrow) * cell);
+            const int row = index / sizes.picsperrow;
+            const QPointF top((index % sizes.picsperrow + 0.5) * cell, row * cell);
             names->add(owner, screens::cutToWidthCost(counter, name), [&root, &sizes, name, cell, top] {
                 root.add<Text>(screens::cutToWidth(screens::bold(name, sizes.extrasmallfont), cell))
                     .place(anchor::top, top);

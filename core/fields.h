@@ -1,17 +1,11 @@
 #pragma once
 
-#include "platform/native/text_input.h"
-
-#include <QJsonObject>
+#include "platform/network/fields.h"
 
 namespace core {
 
-/// A table of deploy/fields.json, which says what each request to the backend may hold. Both backends go by
-/// it, and so does the app where another member's text would otherwise make a request too large.
-QJsonObject fieldTable(const QString& name);
-
-/// The bytes that a text takes as JSON in UTF-8, escapes included and quotes not: what the backends count.
-qsizetype encodedSize(QStringView text);
+using platform::encodedSize;
+using platform::fieldTable;
 
 /// Whether a text fits a text field of a table: it takes no more bytes than the table gives, and it holds no
 /// null character.

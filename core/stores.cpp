@@ -16,8 +16,7 @@ constexpr qsizetype directoryPiece = 1024 * 1024;
 /// be copied three times over, into UTF-16 and back.
 std::function<QByteArray()> directoryFile(const QByteArray& text)
 {
-    const QByteArray opening = "{\"" + QByteArray(directoryKey) + "\":\"";
-    return [text, opening, at = qsizetype(-1)]() mutable {
+    return [text, opening = "{\"" + QByteArray(directoryKey) + "\":\"", at = qsizetype(-1)]() mutable {
         const qsizetype begin = std::exchange(at, at < 0 ? 0 : at + directoryPiece);
         if (begin < 0)
             return opening;
@@ -162,9 +161,9 @@ void Stores::storeProfile(const UserRecord& record)
     save();
 }
 
-void Stores::storeDirectory(const QByteArray& text)
+void Stores::storeDirectory(QByteArray text)
 {
-    waitingDirectory = text;
+    waitingDirectory = std::move(text);
     saveDirectory();
 }
 

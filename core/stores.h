@@ -29,7 +29,7 @@ public:
     /// Keeps the JSON text of a directory. Its file is written on a decoding thread, since nothing reads it
     /// while the app runs, and a directory can take many megabytes; one that comes while another is being
     /// written waits for it, and only the newest waits.
-    void storeDirectory(const QByteArray& text);
+    void storeDirectory(QByteArray text);
 
 private:
     void set(Global global, const Value& value);

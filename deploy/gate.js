@@ -1,14 +1,13 @@
 // What stands in front of Parse Server. Whoever has the app has its keys, so only the requests that the app
 // makes get through. services/backend.cpp refuses the same.
 import { randomInt } from 'node:crypto';
-import { readFileSync } from 'node:fs';
 import express from 'express';
+import { fits, tables } from './fields.js';
 
 const letters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz';
 const idLength = 10;
 const defaultPageSize = 100;
 const maxPageSize = 1000;
-const tables = JSON.parse(readFileSync(new URL('fields.json', import.meta.url)));
 
 function refuse(request, response) {
   response.status(403).json({ code: 119, error: 'This request is not allowed.' });
@@ -18,17 +17,6 @@ function refuse(request, response) {
 function newMemberId() {
   const pick = (characters) => characters[randomInt(characters.length)];
   return pick(letters) + Array.from({ length: idLength - 1 }, () => pick(letters + '0123456789')).join('');
-}
-
-// Whether a value is what a rule of fields.json allows. README.md says how to read those.
-function fits(value, rule) {
-  if (typeof rule === 'boolean') return value === rule;
-  if (typeof rule === 'number') {
-    // PostgreSQL has no text with a null character. The quotes do not count.
-    return typeof value === 'string' && !value.includes('\0') && Buffer.byteLength(JSON.stringify(value)) - 2 <= rule;
-  }
-  if (typeof value !== 'object' || value === null || Array.isArray(value)) return false;
-  return Object.entries(value).every(([name, inner]) => Object.hasOwn(rule, name) && fits(inner, rule[name]));
 }
 
 // Lets a request through if what it says fits a table: the query of a GET, and the body of any other. Parse Server

@@ -140,7 +140,8 @@ private:
                     if (next == text.size() || !isHexDigit(text[next].unicode()))
                         return false;
                 }
-            } else if (next == text.size() || !QStringView(u"\"\\/bfnrt").contains(text[next++])) {
+            } else if (!std::ranges::any_of(std::u16string_view(u"\"\\/bfnrt"),
+                                            [this](char16_t escaped) { return take(escaped); })) {
                 return false;
             }
         }

@@ -1,6 +1,7 @@
 #include "platform/display/shapes.h"
 #include "platform/display/window.h"
 #include "tests/support/driver.h"
+#include "tests/support/marks.h"
 
 #include <QGlyphRun>
 #include <QPainter>
@@ -14,15 +15,6 @@ using namespace testing;
 using namespace tests;
 
 namespace {
-
-/// A letter under so many marks, taken in turn from a range.
-QString underMarks(const QString& letter, int count, char16_t first, char16_t last)
-{
-    QString text = letter;
-    for (int index = 0; index < count; ++index)
-        text += QChar(char16_t(first + index % (last - first + 1)));
-    return text;
-}
 
 /// One letter each of scripts that need shaping and that none of the fonts installed with the app has. The
 /// last few lie beyond the first plane, where a letter takes two UTF-16 units.

@@ -123,7 +123,7 @@ TEST(ImageFiles, OfOthersAreAdmittedOnlyWholeAndQuickToDecode)
         {"a PNG with packed text", encoded(withPackedText, "png"), false},
         {"a PNG with a zTXt chunk", greyRow("grey", chunk("zTXt", packedText)), false},
         {"a PNG with an iTXt chunk",
-         greyRow("grey", chunk("iTXt", "Comment\0\0\0\0\0" + QByteArray("a note"))), false},
+         greyRow("grey", chunk("iTXt", QByteArrayLiteral("Comment\0\0\0\0\0a note"))), false},
         {"WebP", encoded(noise({8, 8}), "webp"), false},
         {"TIFF", encoded(noise({8, 8}), "tiff"), false},
     };

@@ -2,6 +2,7 @@
 #include "platform/display/window.h"
 #include "platform/native/web_page.h"
 #include "tests/support/driver.h"
+#include "tests/support/marks.h"
 #include "tests/support/photos.h"
 
 #include <QApplication>
@@ -159,11 +160,6 @@ TEST_F(Native, AnInputThatHoldsAllTheEmojiItCanAffordTakesNoMoreOfTheSameKindAny
 
 TEST_F(Native, AnInputKeepsWhatTheMemberWritesButNoHighStackOfMarks)
 {
-    const auto underMarks = [](QString letter, int count) {
-        for (int index = 0; index < count; ++index)
-            letter += QChar(char16_t(0x0300 + index % 0x70));
-        return letter;
-    };
     // Syriac, which no font here has: the member's own text is sent as it is, to devices that may have one.
     const QString own = "\u0710\u0712 Vi\u1EC7t " + underMarks("e", mostMarksOnOneCharacter);
     for (const bool isMultiline : {false, true}) {

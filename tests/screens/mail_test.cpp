@@ -2,6 +2,7 @@
 #include "platform/network/received_text.h"
 #include "screens/logic/channels.h"
 #include "tests/support/app_test.h"
+#include "tests/support/marks.h"
 
 using namespace testing;
 using namespace tests;
@@ -459,9 +460,7 @@ TEST_F(Mail, MarksPastTheCapAndLettersThatNoFontHasAreNeitherShownNorSearchedFor
 {
     // Syriac, Thaana and Mongolian, which no font installed with the app has, and a letter under 4095 marks.
     const QString noFont = "\u0710\u0712\u0780\u0782\u1820\u1822";
-    QString stack = "a";
-    for (int mark = 0; mark < 4095; ++mark)
-        stack += QChar(char16_t(0x0300 + mark % 0x70));
+    const QString stack = underMarks("a", 4095);
     addMail("bob", "ann", "Hi " + noFont + ' ' + stack);
     const qsizetype lookups = platform::textWork().fontLookups;
     auto ann = launchAs("ann");

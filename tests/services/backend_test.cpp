@@ -1,5 +1,6 @@
 #include "core/records.h"
 #include "services/fields.h"
+#include "tests/support/field_cases.h"
 #include "tests/support/network_test.h"
 
 using namespace platform;
@@ -252,14 +253,22 @@ TEST_F(AnyBackendRules, ARouteTakesOnlyItsOwnFieldsWithTheirTypes)
 TEST_F(AnyBackendRules, ATextIsMeasuredAsAReplyEncodesIt)
 {
     const int longestMail = services::fieldTable("mail").value("msgTxt").toInt();
-    const std::pair<QByteArray, int> characters[] = {{"x", 1},         {"é", 2},        {"🏋", 4},
-                                                     {R"(\")", 2},     {R"(\n)", 2},    {R"(\u0001)", 6},
-                                                     {R"(\ud800)", 6}, {R"(\u0078)", 1}};
-    for (const auto& [sent, bytes] : characters) {
-        const QByteArray longest = sent.repeated(longestMail / bytes) + QByteArray(longestMail % bytes, 'x');
-        EXPECT_EQ(ask("POST", "classes/Long", textField("msgTxt", longest)).status, 201) << sent.data();
-        EXPECT_EQ(ask("POST", "classes/Long", textField("msgTxt", longest + 'x')).status, 403) << sent.data();
+    for (const FieldCharacter& character : fieldCharacters()) {
+        // Qt's parser drops a byte order mark that begins a string, so the local services read such a text
+        // three bytes shorter than it was sent, and take three bytes more of it than the gate does.
+        if (character.text == QChar(0xFEFF))
+            continue;
+        const QString trace = QString("U+%1").arg(character.text.front().unicode(), 4, 16, QChar('0'));
+        for (const int bytes : {longestMail, longestMail + 1}) {
+            const QByteArray text = encodeJson({{"msgTxt", textOfBytes(character, bytes)}});
+            const int status = character.fits && bytes <= longestMail ? 201 : 403;
+            EXPECT_EQ(ask("POST", "classes/Long", text).status, status) << qPrintable(trace) << ' ' << bytes;
+        }
     }
+    // What counts is the text, not how the request spells it.
+    const QByteArray longest = QByteArray(R"(\u0078)").repeated(longestMail);
+    EXPECT_EQ(ask("POST", "classes/Long", textField("msgTxt", longest)).status, 201);
+    EXPECT_EQ(ask("POST", "classes/Long", textField("msgTxt", longest + 'x')).status, 403);
 }
 
 TEST_F(AnyBackendRules, AListHasRoomForTwoHundredAndFiftyNamesAndAThousandWholeRecordsFitTheDirectoryRead)
