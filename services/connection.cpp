@@ -132,7 +132,7 @@ public:
     bool isOpen()
     {
         const std::scoped_lock lock(mutex);
-        return isAwaited && !reply && !(isHungUp && inHand == 0);
+        return isAwaited && !reply && (!isHungUp || inHand != 0);
     }
 
     /// Waits for the reply. Without one it gives up once the socket is closed, or once the sender has stopped
