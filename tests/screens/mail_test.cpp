@@ -106,6 +106,21 @@ TEST_F(Notices, NeitherAFloodOfChatsNorAStrangeNameHidesAnInvitation)
     EXPECT_TRUE(ann.sees("Close this? invited you to workout."));
 }
 
+TEST_F(Notices, AChatAcceptedAsTheMemberLogsOutDoesNotOpen)
+{
+    auto ann = launchAs("ann");
+    ann.openMenu();
+    ann.press(ann.boundsOf("Log Out").center());
+    services.publish("my_channel", QJsonObject{{"msgtext", "CHATACCEPT:bob@gym.test:ann@gym.test"}});
+    // The notice arrives, and what it leaves for after the present event waits for time to pass.
+    ann.wait(0ms);
+    ann.release();
+    ann.wait(1s);
+
+    EXPECT_FALSE(ann.state().isLoggedIn());
+    EXPECT_FALSE(ann.sees("Chatting with bob@gym.test"));
+}
+
 TEST_F(Notices, AGuestWhoTypedAMembersAddressGetsNoneOfThem)
 {
     auto guest = launch();
