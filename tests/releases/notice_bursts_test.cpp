@@ -37,7 +37,7 @@ struct NoticeBursts : ReleaseTest, WithParamInterface<std::tuple<const char*, co
     /// Release 1.4 holds the notices of release 1.3, but nothing in it listens to them.
     static void listen(AppDriver& copy)
     {
-        if (copy.state().INPUTNICKNAME && QString(std::get<0>(GetParam())) == "startterms") {
+        if (QString(std::get<0>(GetParam())) == "startterms") {
             act(copy, [](screens::MainScreen& screen) {
                 screen.channels.connect([&screen](const screens::ChannelNotice& notice) {
                     screen.notices.dispatchNotice(notice);
