@@ -1,5 +1,7 @@
 #include "bench/hostile_text.h"
 
+#include "bench/notice_bursts.h"
+
 #include "core/fields.h"
 #include "platform/device.h"
 #include "platform/display/window.h"
@@ -348,6 +350,8 @@ HostileTextFigures measureHostileText(const QString& device)
             receiveChatLines(run, unit.repeated(chatLineLength).left(chatLineLength));
         figures.longestStepMs["typing, " + kind] = typeIntoFullBox(run, message);
     }
+    for (const auto& [burst, ms] : measureNoticeBursts(device).asKeyValueRange())
+        figures.longestStepMs[burst] = ms;
     return figures;
 }
 

@@ -28,26 +28,41 @@ QRectF AlertOverlay::panelFrame() const
 
 void AlertOverlay::showAlert(const Alert& shown)
 {
+    present(shown, true);
+}
+
+void AlertOverlay::present(const Alert& shown, bool textsAtOnce)
+{
     alertGroup.remove();
     alertGroup = overlays.addOverlay(app.device.stage.root(), OverlayKind::Blocking);
 
     const QRectF panel = panelFrame();
     const double margin = sizes.panelMargin;
     const QRectF inner = panel.adjusted(margin, 2 * margin, -margin, -2 * margin);
-    const QPointF titleTop(inner.center().x(), inner.top());
+    const double buttonTop = inner.bottom() - sizes.iconSize;
     alertGroup->add<RoundedRect>(panel, cornerRadius, alertFill, Stroke{Qt::white, outlineWidth})
         .onTouch(blockTouchListener);
-    alertGroup->add<Text>(shrunkToWidth(bold(shown.title, sizes.mediumfont), inner.width()))
-        .place(anchor::top, titleTop);
 
-    const bool hasTitle = !shown.title.isEmpty();
-    const double buttonTop = inner.bottom() - sizes.iconSize;
-    TextOptions message = bold(shown.message, sizes.smallfont);
-    message.width = inner.width();
-    message.align = Qt::AlignHCenter;
-    message.maxHeight = hasTitle ? 2 * (buttonTop - panel.center().y()) : buttonTop - inner.top();
-    alertGroup->add<Text>(shrunkToFit(message, sizes.smallfont / 2))
-        .place(hasTitle ? anchor::centre : anchor::top, hasTitle ? panel.center() : titleTop);
+    const auto addTexts = [this, texts = Handle(alertGroup->add<Group>()), title = shown.title,
+                           text = shown.message, panel, inner, buttonTop] {
+        if (!texts)
+            return;
+        const QPointF titleTop(inner.center().x(), inner.top());
+        texts->add<Text>(shrunkToWidth(bold(title, sizes.mediumfont), inner.width()))
+            .place(anchor::top, titleTop);
+
+        const bool hasTitle = !title.isEmpty();
+        TextOptions message = bold(text, sizes.smallfont);
+        message.width = inner.width();
+        message.align = Qt::AlignHCenter;
+        message.maxHeight = hasTitle ? 2 * (buttonTop - panel.center().y()) : buttonTop - inner.top();
+        texts->add<Text>(shrunkToFit(message, sizes.smallfont / 2))
+            .place(hasTitle ? anchor::centre : anchor::top, hasTitle ? panel.center() : titleTop);
+    };
+    if (textsAtOnce)
+        addTexts();
+    else
+        app.device.loop.after(lifetime, {}, addTexts);
 
     const QStringList labels = shown.buttons.mid(0, 2);
     for (qsizetype index = 0; index < labels.size(); ++index) {
@@ -81,12 +96,24 @@ void AlertOverlay::tell(const QString& title, const QString& message, Callback o
 void AlertOverlay::ask(const QString& title, const QString& question, Callback onAgreed,
                        const QStringList& buttons)
 {
-    showAlert({title, question, buttons,
-               [this, agreed = buttons.first(), onAgreed = std::move(onAgreed)](const QString& label) {
-                   hideAlert();
-                   if (label == agreed && onAgreed)
-                       onAgreed();
-               }});
+    present(questionOf(title, question, std::move(onAgreed), buttons), true);
+}
+
+void AlertOverlay::askSoon(const QString& title, const QString& question, Callback onAgreed,
+                           const QStringList& buttons)
+{
+    present(questionOf(title, question, std::move(onAgreed), buttons), false);
+}
+
+Alert AlertOverlay::questionOf(const QString& title, const QString& question, Callback onAgreed,
+                               const QStringList& buttons)
+{
+    return {title, question, buttons,
+            [this, agreed = buttons.first(), onAgreed = std::move(onAgreed)](const QString& label) {
+                hideAlert();
+                if (label == agreed && onAgreed)
+                    onAgreed();
+            }};
 }
 
 void AlertOverlay::reportLoss(const QString& message)

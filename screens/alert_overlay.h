@@ -20,6 +20,12 @@ public:
     void ask(const QString& title, const QString& question, platform::Callback onAgreed,
              const QStringList& buttons = {"YES", "NO"});
 
+    /// The same for a question that others raise, maybe many at once: its texts, which may cost much to
+    /// shrink into place, are laid out after the present event, and those of an alert that the next one
+    /// replaces in the meantime never are. Its buttons answer at once.
+    void askSoon(const QString& title, const QString& question, platform::Callback onAgreed,
+                 const QStringList& buttons);
+
     /// Tells the member that something they entered was lost. It waits while another alert is up, and comes
     /// back when one takes its place.
     void reportLoss(const QString& message);
@@ -32,6 +38,9 @@ public:
 
 private:
     QRectF panelFrame() const;
+    void present(const platform::Alert& shown, bool textsAtOnce);
+    platform::Alert questionOf(const QString& title, const QString& question, platform::Callback onAgreed,
+                               const QStringList& buttons);
     void showNextLoss();
     void markLossRead();
 

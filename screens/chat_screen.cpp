@@ -10,6 +10,7 @@ using namespace platform;
 
 Panel& ChatScreen::open(PanelOptions options)
 {
+    pendingChat.restart();
     parts.profileView.closeProfileView();
     // A document lies above the scene, where it would hide the field that is about to take the keys.
     parts.about.handleDocumentCancelEvent();
@@ -25,6 +26,7 @@ Panel& ChatScreen::open(PanelOptions options)
 
 void ChatScreen::closeChatScreen()
 {
+    pendingChat.restart();
     app.device.keyboard.dropFocus();
     chatGroup.remove();
     keepDraft("");
@@ -103,6 +105,16 @@ void ChatScreen::openLiveChat(const ChannelNotice& notice)
                                                       }});
     chatField->place(anchor::centre, {sizes.W / 2, 0.4 * sizes.H});
     app.device.keyboard.setFocus(*chatField);
+}
+
+void ChatScreen::openLiveChatSoon(const ChannelNotice& notice)
+{
+    pendingChat.restart();
+    app.device.loop.after(pendingChat, {}, [this, notice] {
+        const core::Value& me = state.INPUTNICKNAME;
+        if (state.isLoggedIn() && (notice.first == me || notice.second == me))
+            openLiveChat(notice);
+    });
 }
 
 void ChatScreen::onChatRequestComplete(const ChannelNotice& request)

@@ -31,6 +31,10 @@ public:
     /// Opens the live chat between the two members of a chat request or of its acceptance.
     void openLiveChat(const ChannelNotice& notice);
 
+    /// Opens the live chat that a notice asks for after the present event, so that of a burst of them only
+    /// the last is built. It is not opened if the member has moved on to another screen or account by then.
+    void openLiveChatSoon(const ChannelNotice& notice);
+
     /// Accepts the chat request that a notice brought.
     void onChatRequestComplete(const ChannelNotice& request);
 
@@ -49,6 +53,8 @@ private:
     platform::Handle<Panel> chatGroup;
     platform::Handle<platform::TextInput> chatField;
     platform::Handle<Transcript> transcript;
+    /// Ends when the chat that a notice asked for is opened, or another screen takes its place first.
+    platform::Lifetime pendingChat;
 
     Parts parts;
 };

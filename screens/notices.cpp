@@ -30,8 +30,8 @@ void Notices::dispatchNotice(const ChannelNotice& notice)
     const bool answersMe = notice.second == state.INPUTNICKNAME;
     const UserRecord* asker = state.APPUSERDATA.withUsername(notice.second);
     const auto askAbout = [this](const Value& name, const QString& request, Callback onAccept) {
-        parts.alert.ask("", firstBytes(name ? name->simplified() : " ", longestNameInAlert) + request,
-                        std::move(onAccept), {"ACCEPT", "DECLINE"});
+        parts.alert.askSoon("", firstBytes(name ? name->simplified() : " ", longestNameInAlert) + request,
+                            std::move(onAccept), {"ACCEPT", "DECLINE"});
     };
 
     if (notice.kind == Kind::Chat && asksMe) {
@@ -41,7 +41,7 @@ void Notices::dispatchNotice(const ChannelNotice& notice)
         askAbout(asker ? asker->displayname : std::nullopt, " invited you to workout.",
                  [this, notice] { parts.profileView.onAcceptComplete(notice); });
     } else if (notice.kind == Kind::ChatAccept && answersMe) {
-        parts.chat.openLiveChat(notice);
+        parts.chat.openLiveChatSoon(notice);
     } else if (notice.kind == Kind::InviteAccept && answersMe) {
         parts.acceptedList.add(notice.first);
         parts.profileView.refreashChatButton();

@@ -198,7 +198,6 @@ void MessagingClient::onPollReply(const HttpReply& reply, Duration waited)
         return retry(waited);
 
     backOff = {};
-    poll();
     deliver(answer["m"].toArray());
 }
 
@@ -218,22 +217,31 @@ void MessagingClient::onJoined(const Cursor& now)
 
 void MessagingClient::deliver(const QJsonArray& envelopes)
 {
+    // A stranger can fill a reply with costly notices, and the service keeps many more for the next ones.
     const Lifetime::Watch client = lifetime.watch();
     for (const QJsonValue envelope : envelopes) {
+        // A handler that runs at once may end the client.
         if (!client.isAlive())
             return;
-
-        const QString name = envelope["c"].toString();
-        const bool isPresence = name.endsWith(presenceSuffix);
-        const auto found = listeners.find(isPresence ? name.chopped(presenceSuffix.size()) : name);
-        if (found == listeners.end() || !found->second->owner.isAlive())
-            continue;
-
-        const Subscription& subscription = found->second->subscription;
-        // A copy, because a handler may unsubscribe; an event of its own, because it may throw.
-        if (const auto handler = isPresence ? subscription.onPresence : subscription.onMessage)
-            loop.dispatch([&] { handler(envelope["d"]); });
+        handlers.add(lifetime, [this, envelope] { hand(envelope); });
     }
+    if (client.isAlive())
+        handlers.add(polling, [this] { poll(); });
+}
+
+void MessagingClient::hand(const QJsonValue& envelope)
+{
+    const QString name = envelope["c"].toString();
+    const bool isPresence = name.endsWith(presenceSuffix);
+    // Looked up only now, since an earlier handler may have changed the listeners.
+    const auto found = listeners.find(isPresence ? name.chopped(presenceSuffix.size()) : name);
+    if (found == listeners.end() || !found->second->owner.isAlive())
+        return;
+
+    const Subscription& subscription = found->second->subscription;
+    // A copy, because a handler may unsubscribe; an event of its own, because it may throw.
+    if (const auto handler = isPresence ? subscription.onPresence : subscription.onMessage)
+        loop.dispatch([&] { handler(envelope["d"]); });
 }
 
 void MessagingClient::retry(Duration waited)

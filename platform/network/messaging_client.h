@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/loop/frame_budget.h"
 #include "platform/network/http_client.h"
 
 #include <QJsonArray>
@@ -29,7 +30,9 @@ struct Subscription {
 };
 
 /// The publish/subscribe service. All channels share one held request, which ends with the client. Each
-/// message arrives once and in order, the client's own included, also across a lost connection.
+/// message arrives once and in order, the client's own included, also across a lost connection. A reply may
+/// bring many messages: their handlers run spread over frames, each as an event of its own, and the next
+/// reply is asked for once they have all run.
 class MessagingClient {
 public:
     MessagingClient(HttpClient& http, EventLoop& loop, MessagingSettings settings, QString uuid);
@@ -73,6 +76,7 @@ private:
     void onPollReply(const HttpReply& reply, Duration waited);
     void onJoined(const Cursor& now);
     void deliver(const QJsonArray& envelopes);
+    void hand(const QJsonValue& envelope);
     void retry(Duration waited);
     void tellListeners(const std::function<void(Listener&)>& tell);
 
@@ -87,6 +91,7 @@ private:
     Duration backOff{};
     HttpClient::RequestId heldRequest;
     Lifetime polling;
+    FrameBudget handlers{loop};
     Lifetime lifetime;
 };
 

@@ -101,15 +101,38 @@ TEST_F(Messaging, NothingIsLostOrRepeatedAcrossAnAddedChannelOrALostConnection)
     EXPECT_THAT(services.requests().last().segments, Contains("gym,pair"));
 }
 
-TEST_F(Messaging, ABacklogLongerThanOneReplyArrivesWhole)
+TEST_F(Messaging, ABacklogLongerThanOneReplyArrivesWholeInOrderAndSpreadOverFrames)
 {
-    listenTo("gym");
-    for (int i = 0; i < 250; ++i)
-        services.publish("gym", message(QString::number(i)));
+    // Each message costs its handler 3 ms, of which a frame affords three, on either channel.
+    std::map<qint64, int> handledInFrame;
+    for (const QString channel : {"gym", "pair"}) {
+        Subscription subscription = to(channel);
+        subscription.onMessage = [this, &handledInFrame,
+                                  onMessage = subscription.onMessage](const QJsonValue& value) {
+            clock.spend(3ms);
+            ++handledInFrame[loop.frameNumber()];
+            onMessage(value);
+        };
+        client->subscribe(owner, subscription);
+    }
     settle();
+    const qsizetype subscribes = services.requests("GET", subscribing).size();
+    QStringList published;
+    for (int i = 0; i < 250; ++i) {
+        const QString channel = i % 50 == 7 ? "pair" : "gym";
+        services.publish(channel, message(QString::number(i)));
+        published << channel + ' ' + QString::number(i);
+    }
+    settle();
+    // The held request brought the first, and the next brought a hundred, which wait for frames of their own
+    // before the service is asked for more.
+    EXPECT_THAT(heard, SizeIs(3));
+    EXPECT_EQ(services.requests("GET", subscribing).size(), subscribes + 1);
+    for (int frame = 0; frame < 200; ++frame)
+        advance(EventLoop::frameInterval);
 
-    ASSERT_THAT(heard, SizeIs(250));
-    EXPECT_EQ(heard.last(), "gym 249");
+    EXPECT_EQ(heard, published);
+    EXPECT_THAT(handledInFrame, Each(Pair(_, Le(3))));
 }
 
 TEST_F(Messaging, SubscribingAgainReplacesTheHandlers)

@@ -107,6 +107,21 @@ TEST_F(Notices, NeitherAFloodOfChatsNorAStrangeNameHidesAnInvitation)
     EXPECT_TRUE(ann.sees("Close this? invited you to workout."));
 }
 
+TEST_F(Notices, AChatAcceptedAsTheMemberLogsOutDoesNotOpen)
+{
+    auto ann = launchAs("ann");
+    ann.openMenu();
+    ann.press(ann.boundsOf("Log Out").center());
+    services.publish("my_channel", QJsonObject{{"msgtext", "CHATACCEPT:bob@gym.test:ann@gym.test"}});
+    // The notice arrives, and what it leaves for after the present event waits for time to pass.
+    ann.wait(0ms);
+    ann.release();
+    ann.wait(1s);
+
+    EXPECT_FALSE(ann.state().isLoggedIn());
+    EXPECT_FALSE(ann.sees("Chatting with bob@gym.test"));
+}
+
 TEST_F(Notices, AGuestWhoTypedAMembersAddressGetsNoneOfThem)
 {
     auto guest = launch();
@@ -509,6 +524,39 @@ TEST_F(Mail, NewMailRebuildsTheListButDisturbsNeitherAnOpenMessageNorAReply)
     deliver("Fourth");
     ann.type("thought");
     EXPECT_THAT(ann.visibleTexts(), IsSupersetOf({"Message to Bob", "Half a thought"}));
+}
+
+TEST_F(Mail, PastesIntoAMessageWhileNewMailArrivesKeepWhatFitsAndTheScreen)
+{
+    auto ann = launchAs("ann");
+    const QString annId = idOf("ann");
+    // A paste of 47 KB and one of 17 characters, while a notice of new mail and its listing come between
+    // them, before them or after them.
+    const std::pair<QString, QString> pastes[] = {{QString(47 * 1024, 'x'), "seventeen letters"},
+                                                  {QString("😀").repeated(12 * 1024), "seventeen letters"},
+                                                  {QString("a\u0301").repeated(24 * 1024), "😀😀😀😀😀😀😀😀 and a"}};
+    for (const auto& [first, second] : pastes) {
+        for (const platform::Duration gap : {0ms, 5ms, 100ms, 500ms}) {
+            writeTo(ann);
+            ann.pressKey(Qt::Key_A, Qt::ControlModifier);
+            ann.pressKey(Qt::Key_Backspace);
+            services.next("GET", "/1/classes/" + annId).stallReply();
+            addMail("bob", "ann", "Hello");
+            services.publish("my_channel", QJsonObject{{"msgtext", "NEWMSG:" + annId + ':'}});
+            ann.paste(first);
+            ann.wait(gap);
+            services.release();
+            ann.paste(second);
+            ann.wait(gap);
+            ann.paste(second);
+            ann.wait(1s);
+
+            ASSERT_TRUE(ann.sees("Message to Bob"));
+            const QString text = ann.device().keyboard.focus()->text();
+            EXPECT_TRUE(text.startsWith(first.left(100))) << gap.count();
+            ann.tap("CLOSE");
+        }
+    }
 }
 
 TEST_F(Mail, AReplyToAnUnlistedSenderGoesToNobody)
