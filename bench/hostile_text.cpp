@@ -296,9 +296,11 @@ double fillInMessage(TextRun& run, const QString& message)
                       message.toHtmlEscaped() + "</body> </html>")
                          .toUtf8());
     const QRectF frame(0, sizes.barHeight + 2 * sizes.iconSize, sizes.W, 0.7 * sizes.H);
+    // A page that is never drawn sharp is measured for five seconds of frames.
+    constexpr int mostFrames = 300;
     return run.stepUntil([&](Group& root) {
         auto& page = root.add<WebPage>(frame, path);
-        return [&page] { return page.isDrawnWhole(); };
+        return [&page, frames = 0]() mutable { return page.isDrawnWhole() || ++frames > mostFrames; };
     });
 }
 

@@ -69,7 +69,7 @@ bool Transcript::showPart(Line& line, Duration affordable)
     sizer.took(length, eventLoop.workTime() - start);
     // A part that ended within its first row would leave a gap at the end of that row, so it is taken back,
     // and the next part is longer.
-    if (text.lineCount() == 0) {
+    if (goesOn && text.lineCount() == 0) {
         text.removeSelf();
         line.shortestPart = 2 * length;
         return false;

@@ -726,6 +726,7 @@ struct CostlyChat : LiveChat {
         EXPECT_EQ(shown, lines.join(""));
         platform::TextOptions whole = parts.front()->options();
         whole.goesOn = false;
+        whole.mayGoOn = {};
         double wholeHeight = 0;
         for (const QString& line : lines) {
             whole.text = line;
@@ -733,6 +734,7 @@ struct CostlyChat : LiveChat {
         }
         EXPECT_NEAR(height, wholeHeight, 0.01);
         // The transcript has scrolled to the newest row.
+        ann.saveScreenshot(device + "-live-chat-in-parts");
         EXPECT_TRUE(std::ranges::any_of(ann.sights(),
                                         [&](const Sight& sight) { return sight.object == parts.back(); }));
     }
