@@ -5,16 +5,17 @@
 #include "core/fields.h"
 #include "platform/device.h"
 #include "platform/display/window.h"
+#include "platform/loop/frame_budget.h"
 #include "platform/loop/system_clock.h"
 #include "platform/native/desktop_photo_sources.h"
 #include "platform/native/text_input.h"
 #include "platform/native/web_page.h"
 #include "platform/storage/system_keyring.h"
-#include "screens/kit/frame_budget.h"
 #include "screens/kit/labels.h"
 #include "screens/kit/sizes.h"
 #include "screens/kit/transcript.h"
 #include "screens/logic/text_rules.h"
+#include "screens/web_popup.h"
 #include "tests/support/marks.h"
 
 #include <QApplication>
@@ -70,6 +71,11 @@ const QList<std::pair<QString, QString>> kinds{
      "Hi \u05E9\u05B8\u05DC\u05D5\u05B9\u05DD \u0645\u064E\u0631\u0652\u062D\u064E\u0628\u064B\u0627 😀 "
      "\u4F60\u597D \u0928\u092E\u0938\u094D\u0924\u0947 \u0710\u0712 " +
          underMarks("e", 12, 0x0300, 0x036F)}};
+
+/// Letters of two scripts in turn, each of which a line shapes apart.
+const QList<std::pair<QString, QString>> scriptsInTurn{{"Latin and Hebrew in turn", "a\u05D0"},
+                                                       {"Arabic and English in turn", "\u0628a"},
+                                                       {"Arabic and Hebrew in turn", "\u0628\u05D0"}};
 
 /// One device in a window, with nothing on its stage but what is measured.
 class TextRun {
@@ -188,12 +194,11 @@ double openProfile(TextRun& run, const QString& name, const QString& about)
 {
     const screens::Sizes& sizes = run.size();
     const double sideColumn = 1.2 * sizes.topbar;
-    const EmojiCounter counter;
-    std::optional<screens::FrameBudget> texts;
+    std::optional<FrameBudget> texts;
     const Lifetime owner;
     return run.step([&](Group& root) {
         texts.emplace(root.loop());
-        texts->add(owner, screens::shrunkToFitCost(counter, name), [&root, &sizes, name] {
+        texts->add(owner, [&root, &sizes, name] {
             root.add<Text>(
                     screens::shrunkToWidth(screens::bold(name, sizes.largefont, Qt::red), 0.75 * sizes.W))
                 .setPosition({sizes.panelMargin, sizes.barHeight});
@@ -201,7 +206,7 @@ double openProfile(TextRun& run, const QString& name, const QString& about)
         TextOptions text = screens::bold(about, sizes.smallfont);
         text.width = sizes.profilewidth - sideColumn - 2 * sizes.panelMargin;
         text.maxHeight = 0.28 * sizes.H - 2 * sizes.panelMargin;
-        texts->add(owner, screens::shrunkToFitCost(counter, about), [&root, &sizes, text] {
+        texts->add(owner, [&root, &sizes, text] {
             root.add<Text>(screens::shrunkToFit(text)).setPosition({sizes.panelMargin, 0.7 * sizes.H});
         });
     });
@@ -213,15 +218,14 @@ double showGridNames(TextRun& run, const QString& name)
     const screens::Sizes& sizes = run.size();
     const double cell = sizes.W / sizes.picsperrow;
     const int rows = static_cast<int>(std::ceil(sizes.H / cell));
-    const EmojiCounter counter;
-    std::optional<screens::FrameBudget> names;
+    std::optional<FrameBudget> names;
     const Lifetime owner;
     return run.step([&](Group& root) {
         names.emplace(root.loop());
         for (int index = 0; index < rows * sizes.picsperrow; ++index) {
             const int row = index / sizes.picsperrow;
             const QPointF top((index % sizes.picsperrow + 0.5) * cell, row * cell);
-            names->add(owner, screens::cutToWidthCost(counter, name), [&root, &sizes, name, cell, top] {
+            names->add(owner, [&root, &sizes, name, cell, top] {
                 root.add<Text>(screens::cutToWidth(screens::bold(name, sizes.extrasmallfont), cell))
                     .place(anchor::top, top);
             });
@@ -277,6 +281,24 @@ double openMessage(TextRun& run, const QString& message)
         [&] {
             return run.drag(frame.center(), {0, -frame.height() / 3});
         });
+}
+
+/// A message opened as the mail screen opens it, at its larger size, and the frames in which it fills in
+/// until it is drawn sharp.
+double fillInMessage(TextRun& run, const QString& message)
+{
+    const screens::Sizes& sizes = run.size();
+    const QString path = run.host().directories.temporary + "/page.html";
+    writeBytes(path, (screens::messagePageHead("body {font-family: arial;}</style>") + "<FONT SIZE=+2>" +
+                      message.toHtmlEscaped() + "</body> </html>")
+                         .toUtf8());
+    const QRectF frame(0, sizes.barHeight + 2 * sizes.iconSize, sizes.W, 0.7 * sizes.H);
+    // A page that is never drawn sharp is measured for five seconds of frames.
+    constexpr int mostFrames = 300;
+    return run.stepUntil([&](Group& root) {
+        auto& page = root.add<WebPage>(frame, path);
+        return [&page, frames = 0]() mutable { return page.isDrawnWhole() || ++frames > mostFrames; };
+    });
 }
 
 /// One reply that brings many lines of a live chat, as its transcript shows them over the next frames.
@@ -346,10 +368,14 @@ HostileTextFigures measureHostileText(const QString& device)
         figures.longestStepMs["messages list, " + kind] = listMessages(run, message);
         figures.longestStepMs["invitation alert, " + kind] = askAboutInvitation(run, name);
         figures.longestStepMs["mail, " + kind] = openMessage(run, message);
+        figures.longestStepMs["mail filling in, " + kind] = fillInMessage(run, message);
         figures.longestStepMs["live chat, " + kind] =
             receiveChatLines(run, unit.repeated(chatLineLength).left(chatLineLength));
         figures.longestStepMs["typing, " + kind] = typeIntoFullBox(run, message);
     }
+    for (const auto& [scripts, letters] : scriptsInTurn)
+        figures.longestStepMs["live chat, " + scripts] =
+            receiveChatLines(run, letters.repeated(chatLineLength).left(chatLineLength));
     for (const auto& [burst, ms] : measureNoticeBursts(device).asKeyValueRange())
         figures.longestStepMs[burst] = ms;
     return figures;

@@ -15,8 +15,9 @@ struct HostileTextFigures {
     QString device;
     /// For each kind: a display name and an About Me at their limits shrunk into their places, a screenful of
     /// grid names, a screenful of the messages list, the alert of an invitation, a message of 50 KB in the
-    /// page view, 20 chat lines of 4096 characters that arrive at once, and a key typed into a box that
-    /// holds 50 KB; and the bursts of notices of `measureNoticeBursts`.
+    /// page view, opened and dragged, and as the mail screen opens it while it fills in, 20 chat lines of
+    /// 4096 characters that arrive at once, and a key typed into a box that holds 50 KB. Also 20 such chat
+    /// lines of letters of two scripts in turn, and the bursts of notices of `measureNoticeBursts`.
     QMap<QString, double> longestStepMs;
 
     double worstMs() const;

@@ -97,7 +97,7 @@ void PhotoGrid::gridRowRender(RowView& row)
 
 void PhotoGrid::drawName(RowView& row, const QString& name, const QRectF& cell)
 {
-    names.add(row.lifetime(), cutToWidthCost(counter, name), [this, &row, name, cell] {
+    names.add(row.lifetime(), [this, &row, name, cell] {
         TextOptions label = cutToWidth(bold(name, sizes.extrasmallfont), cell.width());
         if (release.look.hasEmbossedGridNames) {
             label.emboss = Emboss{.highlight = Qt::black, .shadow = grey(64)};

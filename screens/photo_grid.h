@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/kit/frame_budget.h"
+#include "platform/loop/frame_budget.h"
 #include "screens/kit/member_photos.h"
 #include "screens/overlay.h"
 
@@ -44,9 +44,8 @@ private:
     QList<core::UserRecord> members;
     double gridTouchX = 0;
     platform::Lifetime rebuild;
-    const platform::EmojiCounter counter;
     /// Members name themselves, and a screenful of names may cost more to cut than a frame affords.
-    FrameBudget names{app.device.loop};
+    platform::FrameBudget names{app.device.loop};
 };
 
 } // namespace screens

@@ -98,7 +98,7 @@ void ProfileView::buildBar(const UserRecord& member)
     if (member.displayname) {
         const TextOptions name = bold(*member.displayname, sizes.largefont, Qt::red);
         const QPointF place(sizes.W - sizes.panelMargin, sizes.barCentre);
-        texts.add(bar.lifetime(), shrunkToFitCost(counter, name.text), [this, &bar, name, place] {
+        texts.add(bar.lifetime(), [this, &bar, name, place] {
             bar.add<Text>(shrunkToWidth(name, 0.75 * sizes.W)).place(anchor::right, place);
         });
     }
@@ -158,7 +158,7 @@ void ProfileView::drawAbout(const UserRecord& member, const QRectF& column)
     about.maxHeight = 0.28 * sizes.H - 2 * sizes.panelMargin;
     Group& group = *displayprofileGroup;
     const QPointF place = label + QPointF(0, sizes.smallfont);
-    texts.add(group.lifetime(), shrunkToFitCost(counter, about.text),
+    texts.add(group.lifetime(),
               [&group, about, place] { group.add<Text>(shrunkToFit(about)).setPosition(place); });
 }
 

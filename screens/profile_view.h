@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/kit/frame_budget.h"
+#include "platform/loop/frame_budget.h"
 #include "screens/kit/member_photos.h"
 #include "screens/logic/accepted_list.h"
 #include "screens/logic/channels.h"
@@ -65,9 +65,8 @@ private:
     platform::Handle<platform::Group> displayprofileGroup;
     platform::Handle<platform::Group> displayprofileBarGroup;
     platform::Handle<platform::PushButton> chatButton;
-    const platform::EmojiCounter counter;
     /// The display name and the About Me can each take a frame of their own to shrink into their places.
-    FrameBudget texts{app.device.loop};
+    platform::FrameBudget texts{app.device.loop};
 
     Parts parts;
 };

@@ -48,6 +48,10 @@ struct LaidOut {
     bool isWhole = true;
     /// How much of the text the limits leave room for, in UTF-16 units.
     qsizetype room = 0;
+    /// Of the layout's lines, the first so many are shown, which hold `room` of it.
+    int lines = 1;
+    /// Whether `mayGoOn` stopped it or `goesOn` left its last line out, so that it ends after `room`.
+    bool isCut = false;
 };
 
 thread_local TextWork work;
@@ -255,6 +259,7 @@ LaidOut layOutLine(const QString& text, const TextOptions& options)
     auto layout = makeLayout(line, options, option);
     layout->beginLayout();
     QTextLine only = layout->createLine();
+    ++work.lines;
     placeLine(only, 0, endlessWidth, options);
     layout->endLayout();
 
@@ -271,6 +276,7 @@ LaidOut layOutWrapped(const QString& text, const TextOptions& options)
     QTextOption option(options.align);
     option.setUseDesignMetrics(true);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(options.direction);
 
     const double scale = layoutScale(options);
     const double lineHeight = lineHeightPerSize * wholeSize(options);
@@ -285,13 +291,26 @@ LaidOut layOutWrapped(const QString& text, const TextOptions& options)
             result.isWhole = false;
             break;
         }
+        if (bottom > 0 && options.mayGoOn && !options.mayGoOn()) {
+            result.isWhole = false;
+            result.isCut = true;
+            break;
+        }
         QTextLine line = result.layout->createLine();
         if (!line.isValid())
             break;
+        ++work.lines;
         placeLine(line, bottom, *options.width / scale, options);
         laidOut = line.textStart() + line.textLength();
     }
     result.layout->endLayout();
+    result.lines = result.layout->lineCount();
+    if (options.goesOn && result.isWhole && result.lines > 0) {
+        --result.lines;
+        result.isCut = true;
+        laidOut = result.layout->lineAt(result.lines).textStart();
+        bottom -= lineHeight;
+    }
     result.size = {*options.width, bottom * scale};
     return result;
 }
@@ -437,6 +456,8 @@ Text::Text(Stage& stage, TextOptions options) : DisplayObject(stage, {}), option
         result = layOutLine(metrics.elidedText(result.layout->text(), Qt::ElideRight, room), options_);
     }
     layout = std::move(result.layout);
+    shownLines = options_.width ? result.lines : layout->lineCount();
+    shownLength = result.isCut ? result.room : layout->text().size();
     hasEmoji = EmojiCounter().span(layout->text(), 0).length < layout->text().size();
     setSize(result.size);
 }
@@ -445,12 +466,17 @@ Text::~Text() = default;
 
 QString Text::shownText() const
 {
-    return layout->text();
+    return layout->text().left(shownLength);
+}
+
+QString Text::leftOver() const
+{
+    return layout->text().mid(shownLength);
 }
 
 int Text::lineCount() const
 {
-    return layout->lineCount();
+    return shownLines;
 }
 
 void Text::setColor(QColor color)
@@ -461,6 +487,8 @@ void Text::setColor(QColor color)
 
 void Text::paint(QPainter& painter)
 {
+    if (shownLines == 0)
+        return;
     // Qt draws text many times faster in a translucent colour than with a translucent painter. Emoji have
     // colours of their own, though.
     float opacity = 1;
@@ -469,8 +497,13 @@ void Text::paint(QPainter& painter)
         painter.setOpacity(1);
     }
     painter.scale(layoutScale(options_), layoutScale(options_));
-    // Of a long text in a list or under a cover only the lines in sight are drawn.
-    const QRectF inSight = painter.hasClipping() ? painter.clipBoundingRect() : QRectF();
+    // Of a long text in a list or under a cover only the lines in sight are drawn, and never a line that is
+    // left to the rest of the text.
+    QRectF inSight = painter.hasClipping() ? painter.clipBoundingRect() : QRectF();
+    if (shownLines < layout->lineCount()) {
+        const QRectF shown(0, 0, endlessWidth, layout->lineAt(shownLines).y() - 1);
+        inSight = inSight.isEmpty() ? shown : inSight & shown;
+    }
     // Only a plain scale keeps the glyphs upright and whole; anything else is left to Qt.
     const QTransform toDevice = painter.deviceTransform();
     const double deviceSize = layout->font().pixelSize() * toDevice.m11();

@@ -33,6 +33,15 @@ struct TextOptions {
     /// Wrapped lines that would reach further down are left out, and are not even laid out.
     std::optional<double> maxHeight;
     std::optional<Emboss> emboss;
+    /// The direction of a wrapped text, which its first letter that has one says otherwise.
+    Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
+    /// Of a wrapped text, asked before each line after the first whether one more may be laid out; where it
+    /// answers false, the text ends with the lines before it. Work that keeps within a frame stops so by the
+    /// time it has taken.
+    std::function<bool()> mayGoOn;
+    /// A wrapped text whose rest follows in another beneath it. Its last line, which that rest would have
+    /// filled, is left to the rest, even where that leaves none.
+    bool goesOn = false;
 };
 
 /// Of a text that is not a page, what is shown ends after so many emoji, and a text input takes no more: each
@@ -93,10 +102,11 @@ QString withMarksCapped(QStringView text);
 /// is found out once for each character on each thread, and kept.
 QString drawableText(QStringView text);
 
-/// What the texts of this thread have cost so far: how often one was laid out, the emoji in those layouts,
-/// and how many characters were looked up in all of the device's fonts.
+/// What the texts of this thread have cost so far: how often one was laid out, and how many lines of them,
+/// the emoji in those layouts, and how many characters were looked up in all of the device's fonts.
 struct TextWork {
     qsizetype layouts = 0;
+    qsizetype lines = 0;
     qsizetype emoji = 0;
     qsizetype fontLookups = 0;
     /// Glyphs larger than Qt keeps pictures of: those drawn from their outlines by Qt at each paint, and the
@@ -130,6 +140,8 @@ public:
     const QString& text() const { return options_.text; }
     /// What is laid out and drawn of the text.
     QString shownText() const;
+    /// What of the text is left out below its lines, as it would be shown, such as what `mayGoOn` stopped.
+    QString leftOver() const;
     int lineCount() const;
     void setColor(QColor color);
 
@@ -138,6 +150,9 @@ private:
 
     TextOptions options_;
     std::unique_ptr<QTextLayout> layout;
+    /// Of the layout's lines, the first so many are shown.
+    int shownLines = 0;
+    qsizetype shownLength = 0;
     bool hasEmoji = false;
 };
 

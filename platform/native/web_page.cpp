@@ -1,6 +1,8 @@
 #include "platform/native/web_page.h"
 
+#include "platform/display/stage.h"
 #include "platform/display/text.h"
+#include "platform/loop/frame_budget.h"
 #include "platform/loop/tween.h"
 #include "platform/storage/files.h"
 
@@ -38,7 +40,7 @@ constexpr double softLetterShare = 0.95;
 
 class SealedBrowser : public QTextBrowser {
 public:
-    explicit SealedBrowser(const QString& html)
+    SealedBrowser(const QString& html, EventLoop& loop) : loop(loop)
     {
         setFrameShape(QFrame::NoFrame);
         setFocusPolicy(Qt::NoFocus);
@@ -84,6 +86,7 @@ public:
     int paints() const { return paints_; }
     qsizetype examined() const { return examined_; }
     qsizetype mostDrawnAtOnce() const { return mostDrawnAtOnce_; }
+    qsizetype drawnFromOutlines() const { return drawnFromOutlines_; }
 
     /// Is told of the part of a paint that was left to a later one.
     std::function<void(const QRect&)> drawLater;
@@ -108,6 +111,7 @@ protected:
         }
         const auto [drawn, end, rest] = linesWithin(region);
         mostDrawnAtOnce_ = std::max(mostDrawnAtOnce_, drawn);
+        drawnFromOutlines_ += drawn;
         if (end >= region.bottom() || !drawLater) {
             QTextBrowser::paintEvent(event);
             return;
@@ -127,23 +131,34 @@ protected:
 
 private:
     /// A huge page is laid out a stretch at a time, as the member scrolls towards its end. A stretch ends
-    /// after so many characters, or what a frame affords to lay out, and holds at least one paragraph.
+    /// after so many characters, or once laying it out has taken what the frame affords, and holds at least
+    /// one paragraph. Before anything is measured, the first stretch ends at what its length says a frame
+    /// affords.
     void revealMore(QTextDocument& page)
     {
         const EmojiCounter counter;
         const int from = revealed;
         const int end = std::min(from + revealedAtOnce, page.characterCount());
+        const qint64 frame = loop.frameNumber();
+        const Duration start = loop.workTime();
+        const Duration affordable = FrameBudget::share - loop.budgetsSpentIn(frame);
         qsizetype cost = 0;
         for (QTextBlock block = page.findBlock(from); block.isValid() && block.position() < end;
              block = block.next()) {
-            block = splitIfLong(page, block, counter);
-            cost += span(counter, block.text()).cost();
-            if (cost > textCostPerFrame && block.position() > from)
+            if (block.position() > from && loop.workTime() - start >= affordable)
                 break;
+            block = splitIfLong(page, block, counter);
+            if (from == 0) {
+                cost += span(counter, block.text()).cost();
+                if (cost > textCostPerFrame && block.position() > from)
+                    break;
+            }
             block.setVisible(true);
             page.markContentsDirty(block.position(), block.length());
             revealed = block.position() + block.length();
         }
+        // What the stretch took leaves the budgets that follow in the frame less.
+        loop.chargeBudgets(frame, loop.workTime() - start);
     }
 
     /// Ends a paragraph that would cost too much to wrap or to lay out at once, and leaves the rest of it to
@@ -163,8 +178,8 @@ private:
         const int shortest = length / 2;
         while (length > shortest && !text[length - 1].isSpace())
             --length;
-        // Never inside a character.
-        if (length < text.size() && text[length].isLowSurrogate())
+        // Never inside a character, nor between it and its marks.
+        while (length < text.size() && joinsTheOneBefore(text[length]))
             ++length;
         const int start = block.position();
         QTextCursor cursor(&page);
@@ -335,11 +350,13 @@ private:
         return image;
     }
 
+    EventLoop& loop;
     int revealed = 0;
     int paints_ = 0;
     bool hasScrolled = false;
     qsizetype examined_ = 0;
     qsizetype mostDrawnAtOnce_ = 0;
+    qsizetype drawnFromOutlines_ = 0;
 };
 
 QString readPage(const QString& path)
@@ -365,7 +382,7 @@ WebPage::WebPage(Stage& stage, const QRectF& frame, const QString& path)
 {}
 
 WebPage::WebPage(Stage& stage, const QRectF& frame, const Html& html)
-    : NativeObject(stage, frame.size(), std::make_unique<SealedBrowser>(html.source),
+    : NativeObject(stage, frame.size(), std::make_unique<SealedBrowser>(html.source, stage.loop()),
                    frame.width() / viewportWidthOf(html.source))
 {
     setPosition(frame.topLeft());
@@ -438,6 +455,11 @@ int WebPage::paints() const
 qsizetype WebPage::mostDrawnFromOutlinesAtOnce() const
 {
     return static_cast<const SealedBrowser&>(browser()).mostDrawnAtOnce();
+}
+
+qsizetype WebPage::drawnFromOutlines() const
+{
+    return static_cast<const SealedBrowser&>(browser()).drawnFromOutlines();
 }
 
 qsizetype WebPage::charactersExamined() const

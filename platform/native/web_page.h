@@ -28,6 +28,12 @@ public:
     /// afford them, and while the page moves, its letters are drawn a little soft from the cache instead.
     qsizetype mostDrawnFromOutlinesAtOnce() const;
 
+    /// Whether all of the page in sight is drawn as sharp as it will be, with nothing left to later frames.
+    bool isDrawnWhole() const { return later.isEmpty(); }
+
+    /// How many characters the page has drawn from their outlines in all.
+    qsizetype drawnFromOutlines() const;
+
     /// How many characters the page has looked through to find where its paragraphs and stretches end.
     qsizetype charactersExamined() const;
 

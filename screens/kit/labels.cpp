@@ -13,12 +13,8 @@ namespace {
 
 constexpr double shrinkFactor = 0.98;
 constexpr int longestCut = 29;
-// A cut halves what is left of its steps at each try, or does better.
-constexpr int mostCutTries = 6;
 // Guesses that keep missing by a little would otherwise try the steps one by one.
 constexpr int mostGuesses = 4;
-// What a shrink that does not fit at once usually tries, guesses and halvings together.
-constexpr int usualShrinkTries = 5;
 
 /// How a try at a step came out, and, when it can tell, about how much larger the text could be to just fit.
 struct StepTry {
@@ -88,11 +84,6 @@ TextOptions shrunkToFit(TextOptions options, double smallest)
     }));
 }
 
-qsizetype shrunkToFitCost(const EmojiCounter& counter, const QString& text)
-{
-    return (usualShrinkTries + 1) * layoutCost(counter, text);
-}
-
 TextOptions shrunkToWidth(TextOptions options, double width, double smallest)
 {
     options.maxWidth = width;
@@ -111,11 +102,6 @@ TextOptions cutToWidth(TextOptions options, double width)
     // How near a cut comes to the width says nothing of the next cut, so that this halves what is left.
     return atStep(
         firstFittingStep(longestCut, [&](int step) { return StepTry{.fits = textFits(atStep(step))}; }));
-}
-
-qsizetype cutToWidthCost(const EmojiCounter& counter, const QString& text)
-{
-    return layoutCost(counter, text) + mostCutTries * layoutCost(counter, firstBytes(text, longestCut));
 }
 
 } // namespace screens

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/kit/frame_budget.h"
+#include "platform/display/text.h"
 
 namespace screens {
 
@@ -13,10 +13,6 @@ platform::TextOptions bold(const QString& text, double fontSize, QColor color = 
 /// is no longer above the smallest. What still does not fit then is cut off.
 platform::TextOptions shrunkToFit(platform::TextOptions options, double smallest = smallestFont);
 
-/// About what `shrunkToFit` costs, in the units of `layoutCost`: the text laid out as often as a shrink
-/// usually tries it when it does not fit at once, and once more as it is shown.
-qsizetype shrunkToFitCost(const platform::EmojiCounter& counter, const QString& text);
-
 /// A single line, shrunk to a width.
 platform::TextOptions shrunkToWidth(platform::TextOptions options, double width,
                                     double smallest = smallestFont);
@@ -24,9 +20,5 @@ platform::TextOptions shrunkToWidth(platform::TextOptions options, double width,
 /// A single line that is whole if it fits a width, and otherwise its longest start of at most 29 bytes that
 /// does.
 platform::TextOptions cutToWidth(platform::TextOptions options, double width);
-
-/// About what `cutToWidth` costs, in the units of `layoutCost`: the whole text once, and starts of it as
-/// often as the cut tries one.
-qsizetype cutToWidthCost(const platform::EmojiCounter& counter, const QString& text);
 
 } // namespace screens

@@ -9,6 +9,21 @@ namespace {
 
 constexpr Duration scrollTime = 1200ms;
 
+// In UTF-16 units, more than a row holds of any script at the chat's sizes. A part is laid out only as far
+// as its time allows, so that this bounds only what is looked through beyond the rows laid out.
+constexpr qsizetype firstPart = 2048;
+
+/// Whether a character begins at a place in a text, rather than a mark that is drawn onto the one before.
+bool beginsACharacter(QStringView text, qsizetype at)
+{
+    if (at >= text.size())
+        return true;
+    if (text[at].isLowSurrogate())
+        return false;
+    const bool isPair = text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+    return !isMark(isPair ? QChar::surrogateToUcs4(text[at], text[at + 1]) : text[at].unicode());
+}
+
 } // namespace
 
 Transcript::Transcript(Stage& stage, const controls::Widget& widget, const QRectF& frame, const Sizes& sizes)
@@ -16,6 +31,7 @@ Transcript::Transcript(Stage& stage, const controls::Widget& widget, const QRect
       view(widget.newScrollView(*this, QRectF(QPointF(), frame.size()))),
       fontSize(sizes.smallfont),
       lineStep(sizes.mediumfont),
+      sizer(firstPart),
       budget(loop())
 {
     setPosition(frame.topLeft());
@@ -23,20 +39,55 @@ Transcript::Transcript(Stage& stage, const controls::Widget& widget, const QRect
 
 void Transcript::add(const QString& line, QColor color)
 {
-    budget.add(lifetime(), layoutCost(counter, line), [this, line, color] { show(line, color); });
+    // A line ends after its last emoji that a text shows, however many parts it is shown in.
+    auto shown =
+        std::make_shared<Line>(Line{.rest = line.left(counter.span(line, mostEmoji).length),
+                                    .color = color,
+                                    .direction = line.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight});
+    budget.addInParts(lifetime(),
+                      [this, shown](Duration affordable) { return showPart(*shown, affordable); });
 }
 
-void Transcript::show(const QString& line, QColor color)
+bool Transcript::showPart(Line& line, Duration affordable)
 {
-    auto& text = view.content().add<Text>(
-        TextOptions{.text = line, .fontSize = fontSize, .color = color, .width = 0.9 * view.width()});
-    // Each line's first row lies a step below the last row of the line before, however many rows that has.
+    EventLoop& eventLoop = loop();
+    const Duration start = eventLoop.workTime();
+    qsizetype length = std::min(std::max(sizer.units(affordable), line.shortestPart), line.rest.size());
+    // Never inside a character, nor between a letter and its marks.
+    while (!beginsACharacter(line.rest, length))
+        ++length;
+
+    const bool goesOn = length < line.rest.size();
+    auto& text = view.content().add<Text>(TextOptions{
+        .text = line.rest.left(length),
+        .fontSize = fontSize,
+        .color = line.color,
+        .width = 0.9 * view.width(),
+        .direction = line.direction,
+        .mayGoOn = [&eventLoop, until = start + affordable] { return eventLoop.workTime() < until; },
+        .goesOn = goesOn});
+    sizer.took(length, eventLoop.workTime() - start);
+    // A part that ended within its first row would leave a gap at the end of that row, so it is taken back,
+    // and the next part is longer.
+    if (goesOn && text.lineCount() == 0) {
+        text.removeSelf();
+        line.shortestPart = 2 * length;
+        return false;
+    }
+    line.rest = text.leftOver() + line.rest.mid(length);
+
+    // Each line's first row lies a step below the last row of the line before, however many rows that has,
+    // and the rows of its later parts right beneath those of the part before.
     const double rowHeight = text.height() / std::max(1, text.lineCount());
-    text.setPosition({0.05 * view.width(), lastLineCentre + lineStep - rowHeight / 2});
-    lastLineCentre = text.frame().bottom() - rowHeight / 2;
+    const double top = line.isBegun ? lastBottom : lastLineCentre + lineStep - rowHeight / 2;
+    line.isBegun = true;
+    text.setPosition({0.05 * view.width(), top});
+    lastBottom = text.frame().bottom();
+    lastLineCentre = lastBottom - rowHeight / 2;
 
     view.setScrollHeight(std::max(view.height(), lastLineCentre + lineStep));
     view.scrollToBottom(scrollTime);
+    return line.rest.isEmpty();
 }
 
 } // namespace screens

@@ -216,9 +216,12 @@ TEST_F(Native, AHugePageCanBeReadToItsEndAndIsLaidOutAStretchAtATime)
     for (const QString& text : {QString("a😀").repeated(100) + QString(12'000, 'W'),
                                 QString(16'000, u'\u3030'), QString("😀").repeated(8'000)}) {
         auto& page = addPage(text + R"(<p style="background: red">End<br><br></p>)");
-        const auto emojiLaidOut = [&] { return EmojiCounter().span(page.laidOutText()).emoji; };
+        const EmojiCounter counter;
+        const auto emojiLaidOut = [&] { return counter.span(page.laidOutText()).emoji; };
         EXPECT_EQ(page.text().remove('\n').trimmed(), text + "End");
         EXPECT_LE(emojiLaidOut(), mostEmoji);
+        // Each emoji laid out costs as much as a frame's share affords a hundred of.
+        host.clock.setCostOfWork([&] { return emojiLaidOut() * 80us; });
 
         for (int offset = -1; std::exchange(offset, page.scrollOffset()) != page.scrollOffset();) {
             phone.press({300, 390});
@@ -234,6 +237,7 @@ TEST_F(Native, AHugePageCanBeReadToItsEndAndIsLaidOutAStretchAtATime)
             phone.release();
         }
         EXPECT_EQ(phone.screenshot().pixelColor(400, 340), Qt::red);
+        host.clock.setCostOfWork({});
         page.removeSelf();
         phone.wait(0ms);
     }
@@ -288,6 +292,16 @@ TEST_F(Native, AMagnifiedPageFillsInOverAFewFramesAndDrawsNoMoreThanItCanAffordI
         }
         return inked;
     };
+    // Whether the page's text reaches nearly to the bottom of the frame, which holds at most a line more, or
+    // a few where marks stacked high make lines taller. The text is darker than the page's white, and
+    // lighter than the black beneath the page.
+    const auto isInkedToTheBottom = [](const QImage& screen, const QRect& frame, int lines) {
+        int lowest = frame.bottom();
+        for (bool any = false; lowest > frame.top() && !any; --lowest)
+            for (int x = frame.left(); x <= frame.right() && !any; ++x)
+                any = qGray(screen.pixel(x, lowest)) < 128 && qGray(screen.pixel(x, lowest)) > 0;
+        return lowest > frame.height() - lines * frame.width() * 2 * 17 / 320;
+    };
     // On the tablet the page's letters are too large for the glyph cache; on the phone they are not.
     for (const auto& [device, width, atOnce] : {std::tuple{"ipad", 1536, false}, {"iphone", 640, true}}) {
         Driver screen{host, device};
@@ -304,25 +318,28 @@ TEST_F(Native, AMagnifiedPageFillsInOverAFewFramesAndDrawsNoMoreThanItCanAffordI
             writeBytes(path, unit.repeated(50'000 / unit.size()).toHtmlEscaped().toUtf8());
             const QRect frame(0, 0, width, width * 2 / 3);
             auto& page = screen.stage().root().add<WebPage>(frame, path);
+            // Each letter drawn from its outline costs as much as a frame's share affords 80 of.
+            host.clock.setCostOfWork([&page] { return page.drawnFromOutlines() * 100us; });
             // As it opens, and again after the member drags it along.
             for (const bool dragged : {false, true}) {
                 if (dragged) {
                     screen.drag(frame.center(), {0, -frame.height() / 3.0});
                     screen.wait(1s);
                 }
+                // In every frame, which draws softly what it cannot afford sharp, the page is drawn to the
+                // bottom.
                 const QImage first = screen.screenshot();
                 QImage last = first;
+                const int linesMore = isSolid ? 1 : 3;
+                EXPECT_TRUE(isInkedToTheBottom(first, frame, linesMore)) << device;
                 for (int frames = 0; frames < 20; ++frames) {
                     screen.wait(EventLoop::frameInterval);
                     last = screen.screenshot();
+                    EXPECT_TRUE(isInkedToTheBottom(last, frame, linesMore)) << device << " frame " << frames;
                 }
                 screen.wait(1s);
                 EXPECT_EQ(screen.screenshot(), last) << device;
                 const std::vector<bool> inked = inkedRows(last, frame);
-                // Nearly to the bottom of the frame, which holds at most a line more.
-                const auto lowest =
-                    std::ranges::find(inked.rbegin(), inked.rend(), true).base() - inked.begin();
-                EXPECT_GT(lowest, frame.height() - frame.width() * 2 * 17 / 320) << device;
                 // A blank row with ink just above and below it is a seam between two drawings.
                 for (std::size_t row = 1; isSolid && row + 1 < inked.size(); ++row)
                     EXPECT_TRUE(inked[row] || !inked[row - 1] || !inked[row + 1]) << device << " row " << row;
@@ -334,6 +351,16 @@ TEST_F(Native, AMagnifiedPageFillsInOverAFewFramesAndDrawsNoMoreThanItCanAffordI
             if (!atOnce) {
                 EXPECT_LE(page.mostDrawnFromOutlinesAtOnce(), 400) << device << ' ' << unit.toStdString();
             }
+            // A line that holds more letters than a frame draws is broken between two of them, never between
+            // a letter and its marks.
+            const QString shown = page.text();
+            for (qsizetype at = shown.indexOf('\n'); at >= 0; at = shown.indexOf('\n', at + 1))
+                EXPECT_TRUE(at + 1 == shown.size() ||
+                            !(shown[at + 1].isLowSurrogate() || isMark(shown[at + 1].unicode())))
+                    << device << ' ' << unit.toStdString() << " at " << at;
+            EXPECT_EQ(QString(shown).remove('\n'), withMarksCapped(unit.repeated(50'000 / unit.size())))
+                << device;
+            host.clock.setCostOfWork({});
             page.removeSelf();
             screen.wait(0ms);
         }
@@ -363,6 +390,8 @@ TEST_F(Native, AMagnifiedPageStaysDrawnWhileItIsDragged)
     for (const QString unit : {"Lorem ipsum dolor sit amet ", "a\u0301\u0302\u0303"}) {
         writeBytes(path, unit.repeated(50'000 / unit.size()).toUtf8());
         auto& page = screen.stage().root().add<WebPage>(frame, path);
+        // Each letter drawn from its outline costs as much as a frame's share affords 80 of.
+        host.clock.setCostOfWork([&page] { return page.drawnFromOutlines() * 100us; });
         for (int frames = 0; frames < 20; ++frames)
             inked();
         const double atRest = inked();
@@ -376,6 +405,7 @@ TEST_F(Native, AMagnifiedPageStaysDrawnWhileItIsDragged)
         screen.release();
         // Each frame of the drag drew the page whole, from outlines no more than one that is at rest.
         EXPECT_LE(page.mostDrawnFromOutlinesAtOnce(), 400);
+        host.clock.setCostOfWork({});
         page.removeSelf();
         screen.wait(0ms);
     }

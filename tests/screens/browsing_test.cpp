@@ -124,6 +124,8 @@ TEST_F(Grid, StrangersNamesAreCutAFrameAtATimeAndAllShow)
         addMember("m" + QString::number(member), {{"displayname", names.last()}});
     }
     auto copy = launch({.waitsForScene = false});
+    // Each emoji costs as much as a frame's share affords a hundred of.
+    host.clock.setCostOfWork([] { return textWork().emoji * 80us; });
     qsizetype most = 0;
     for (int step = 0; step < 6000; ++step) {
         const qsizetype before = textWork().emoji;
@@ -236,6 +238,8 @@ TEST_F(Profile, ADisplayNameAndAnAboutMeThatEachCostAFrameShowInFramesOfTheirOwn
     const QString eve = addMember("eve", {{"displayname", name}, {"about", about}});
     const QString fay = addMember("fay", {{"about", "Squats on Sundays"}});
     auto copy = launch({.device = "ipad"});
+    // Each emoji costs as much as a frame's share affords a hundred of, and letters next to nothing.
+    host.clock.setCostOfWork([] { return textWork().emoji * 80us; });
 
     // What the tap that opens the profile lays out, and what is laid out after it.
     const auto open = [&](const QString& member) {

@@ -1,3 +1,4 @@
+#include "platform/loop/frame_budget.h"
 #include "platform/native/web_page.h"
 #include "platform/network/received_text.h"
 #include "screens/logic/channels.h"
@@ -635,10 +636,12 @@ TEST_F(LiveChat, ComesToTheFrontAndShowsOnlyTheLinesOfItsOwnChannel)
 }
 
 /// A stranger's live chat with Ann, and one subscribe reply on its channel that brings 20 lines of 4096 wavy
-/// dashes, each costing as much to lay out as a text may.
+/// dashes, each costing as much to lay out as a text may. A frame's share affords 80 emoji, and a part sized
+/// by the rate of the one before may take it a little further.
 struct FloodedChat : LiveChat {
     FloodedChat()
     {
+        host.clock.setCostOfWork([] { return platform::textWork().emoji * 100us; });
         // The lines come right after the notice, so that the first reply on the channel brings them all.
         services.publish("my_channel", QJsonObject{{"msgtext", "CHATACCEPT:eve:" + username("ann")}});
         for (int line = 0; line < 20; ++line) {
@@ -701,6 +704,107 @@ TEST_F(FloodedChat, ShowsEveryLineInOrderAFrameAtATimeWhileTheFieldWorks)
     for (qsizetype line = 0; line < lines.size(); ++line)
         expected << "line " + QString::number(line);
     EXPECT_EQ(linesFromTheTop(), expected + QStringList{"Hi (blue)"});
+}
+
+/// Every wrapped text of the stage that holds only the letters of a live chat's lines, from the top down: the
+/// parts in which those lines are shown.
+std::vector<const platform::Text*> partsOfLines(platform::DisplayObject& object, const QString& letters)
+{
+    std::vector<const platform::Text*> parts;
+    if (const auto* text = dynamic_cast<const platform::Text*>(&object)) {
+        const QString shown = text->shownText();
+        if (text->options().width && !shown.isEmpty() && std::ranges::all_of(shown, [&](QChar letter) {
+                return (letters + "first second").contains(letter);
+            }))
+            parts.push_back(text);
+    }
+    if (auto* group = dynamic_cast<platform::Group*>(&object))
+        for (const auto& child : group->children())
+            std::ranges::move(partsOfLines(*child, letters), std::back_inserter(parts));
+    std::ranges::stable_sort(parts, {},
+                             [](const platform::Text* part) { return part->contentBounds().top(); });
+    return parts;
+}
+
+/// A stranger's live chat with Ann whose two lines of 4096 characters are letters of two scripts in turn,
+/// which a line shapes apart, each row laid out costing what the test says.
+struct CostlyChat : LiveChat {
+    void expectPartsThatReadAsTheLines(const QString& device, const QString& letters,
+                                       platform::Duration costOfARow)
+    {
+        auto ann = launchAs("ann", {.device = device});
+        services.publish("my_channel", QJsonObject{{"msgtext", "CHATACCEPT:eve:" + username("ann")}});
+        ann.wait(1s);
+        ASSERT_TRUE(ann.sees("Chatting with eve"));
+        host.clock.setCostOfWork([costOfARow] { return platform::textWork().lines * costOfARow; });
+        QStringList lines;
+        for (const QString name : {"first ", "second "}) {
+            lines << name + letters.repeated(platform::maxReceivedTextLength)
+                                .left(platform::maxReceivedTextLength - name.size());
+            services.publish(username("ann") + "eve", QJsonObject{{"msgtext", lines.last()}});
+        }
+
+        // No frame lays out rows for longer than its share and one row more.
+        qsizetype mostRows = 0;
+        for (int step = 0; step < 10'000; ++step) {
+            const qsizetype before = platform::textWork().lines;
+            ann.wait(1ms);
+            mostRows = std::max(mostRows, platform::textWork().lines - before);
+        }
+        host.clock.setCostOfWork({});
+        ann.wait(2s);
+        EXPECT_LE(mostRows * costOfARow, platform::FrameBudget::share + costOfARow);
+
+        // The parts hold the lines in order, each right beneath the one before within its line, and every
+        // row full but a line's last: together they take as many rows as the lines laid out whole.
+        const std::vector<const platform::Text*> parts = partsOfLines(ann.stage().root(), letters);
+        ASSERT_GT(parts.size(), 2u);
+        QString shown;
+        double height = 0;
+        for (std::size_t index = 0; index < parts.size(); ++index) {
+            shown += parts[index]->shownText();
+            height += parts[index]->height();
+            if (index > 0 && !parts[index]->shownText().startsWith("second ")) {
+                EXPECT_NEAR(parts[index]->contentBounds().top(), parts[index - 1]->contentBounds().bottom(),
+                            0.01)
+                    << "part " << index;
+            }
+        }
+        EXPECT_EQ(shown, lines.join(""));
+        platform::TextOptions whole = parts.front()->options();
+        whole.goesOn = false;
+        whole.mayGoOn = {};
+        double wholeHeight = 0;
+        for (const QString& line : lines) {
+            whole.text = line;
+            wholeHeight += platform::textSize(whole).height();
+        }
+        EXPECT_NEAR(height, wholeHeight, 0.01);
+        // The transcript has scrolled to the newest row.
+        ann.saveScreenshot(device + "-live-chat-in-parts");
+        EXPECT_TRUE(std::ranges::any_of(ann.sights(),
+                                        [&](const Sight& sight) { return sight.object == parts.back(); }));
+    }
+};
+
+TEST_F(CostlyChat, LatinAndHebrewShowInPartsThatAFrameAffordsAndThatReadAsTheLines)
+{
+    expectPartsThatReadAsTheLines("iphone", "a\u05D0", 2ms);
+}
+
+TEST_F(CostlyChat, ArabicAndEnglishShowInPartsThatAFrameAffordsAndThatReadAsTheLines)
+{
+    expectPartsThatReadAsTheLines("ipad", "\u0628a", 2ms);
+}
+
+TEST_F(CostlyChat, PartsThatEndBeforeTheirTimeLeaveTheirLastRowToTheNext)
+{
+    expectPartsThatReadAsTheLines("iphone", "a\u05D0", 100us);
+}
+
+TEST_F(CostlyChat, ARowThatCostsMoreThanAFrameIsAPartOfItsOwn)
+{
+    expectPartsThatReadAsTheLines("ipad", "\u0628\u05D0", 20ms);
 }
 
 TEST_F(FloodedChat, CloseDropsTheLinesThatWaitAndTheNextChatStartsEmpty)
