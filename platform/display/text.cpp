@@ -1,5 +1,7 @@
 #include "platform/display/text.h"
 
+#include "platform/display/glyph_cache.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -124,9 +126,6 @@ private:
 
 thread_local FontCoverage coverage;
 
-// Qt keeps pictures of glyphs up to this size in device pixels, and draws larger ones from their outlines at
-// every paint, each at the cost of some hundred small ones.
-constexpr double largestCachedGlyph = 64;
 // A screenful of large letters in two weights and three colours needs a few hundred.
 constexpr qsizetype mostLargeGlyphPictures = 1024;
 
@@ -506,16 +505,16 @@ void Text::paint(QPainter& painter)
     }
     // Only a plain scale keeps the glyphs upright and whole; anything else is left to Qt.
     const QTransform toDevice = painter.deviceTransform();
-    const double deviceSize = layout->font().pixelSize() * toDevice.m11();
-    const bool isLarge = deviceSize > largestCachedGlyph && toDevice.type() <= QTransform::TxScale &&
-                         toDevice.m11() == toDevice.m22();
+    const bool isDrawnFromOutlines = isLargeGlyph(layout->font().pixelSize(), toDevice.m11());
+    const bool isLarge =
+        isDrawnFromOutlines && toDevice.type() <= QTransform::TxScale && toDevice.m11() == toDevice.m22();
     const auto draw = [&](QColor color, double offset) {
         color.setAlphaF(color.alphaF() * opacity);
         if (isLarge)
             return drawLarge(painter, *layout, {offset, offset}, color, inSight);
         painter.setPen(color);
         layout->draw(&painter, {offset, offset}, {}, inSight);
-        if (deviceSize > largestCachedGlyph)
+        if (isDrawnFromOutlines)
             for (const QGlyphRun& run : layout->glyphRuns())
                 work.glyphsFromOutlines += run.glyphIndexes().size();
     };

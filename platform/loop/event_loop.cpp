@@ -32,6 +32,13 @@ void EventLoop::after(const Lifetime& owner, Duration delay, Callback callback)
                                       [this, callback = std::move(callback)] { dispatch(callback); })));
 }
 
+void EventLoop::atNextFrame(const Lifetime& owner, Callback callback)
+{
+    clock.schedule(
+        (frameNumber() + 1) * frameInterval,
+        lifetime.guard(owner.guard([this, callback = std::move(callback)] { dispatch(callback); })));
+}
+
 void EventLoop::every(const Lifetime& owner, Duration interval, Callback callback)
 {
     repeat(owner.watch(), interval, std::move(callback));

@@ -36,6 +36,9 @@ public:
     /// Calls back once after the delay.
     void after(const Lifetime& owner, Duration delay, Callback callback);
 
+    /// Calls back once as the next frame begins.
+    void atNextFrame(const Lifetime& owner, Callback callback);
+
     /// Calls back at every interval, until the owner ends.
     void every(const Lifetime& owner, Duration interval, Callback callback);
 

@@ -39,8 +39,11 @@ void FrameBudget::doWhatTheFrameAffords()
         // A copy, since the piece may add more, or end the budget.
         const std::function<bool(Duration)> part = pending.front().part;
         const Duration start = eventLoop.workTime();
+        const Duration chargedBefore = eventLoop.budgetsSpentIn(frame);
         const bool isDone = part(std::max(affordable, Duration{}));
-        eventLoop.chargeBudgets(frame, eventLoop.workTime() - start);
+        // What a budget that the piece used has charged already is not charged again.
+        const Duration chargedWithin = std::max(eventLoop.budgetsSpentIn(frame) - chargedBefore, Duration{});
+        eventLoop.chargeBudgets(frame, eventLoop.workTime() - start - chargedWithin);
         if (!budget.isAlive())
             return;
         if (isDone && !pending.empty())
@@ -51,7 +54,7 @@ void FrameBudget::doWhatTheFrameAffords()
     // The next frame does what is left, and what comes meanwhile.
     if (!pending.empty() && !isNextFrameDue) {
         isNextFrameDue = true;
-        loop.after(lifetime, EventLoop::frameInterval, [this] {
+        loop.atNextFrame(lifetime, [this] {
             isNextFrameDue = false;
             doWhatTheFrameAffords();
         });

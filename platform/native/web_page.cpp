@@ -1,5 +1,6 @@
 #include "platform/native/web_page.h"
 
+#include "platform/display/glyph_cache.h"
 #include "platform/display/stage.h"
 #include "platform/display/text.h"
 #include "platform/loop/frame_budget.h"
@@ -31,8 +32,6 @@ constexpr Duration restTime = 80ms;
 // In characters. Wrapping a paragraph costs the square of its length when it has no spaces.
 constexpr int longestParagraph = 2000;
 constexpr int revealedAtOnce = 5000;
-// Qt keeps pictures of letters up to this size in device pixels; larger ones are drawn from their outlines.
-constexpr double largestCachedGlyph = 64;
 // In characters. Drawing a letter from its outline costs as much as drawing some hundred from the cache.
 constexpr qsizetype drawnFromOutlinesAtOnce = 200;
 // Of the largest letters that the cache keeps, so that rounding never takes one past them.
@@ -243,7 +242,7 @@ private:
         return std::sqrt(std::abs(probe.deviceTransform().determinant()));
     }
 
-    bool isDrawnFromOutlines() const { return font().pixelSize() * deviceScale() > largestCachedGlyph; }
+    bool isDrawnFromOutlines() const { return isLargeGlyph(font().pixelSize(), deviceScale()); }
 
     /// Draws a region of the page from letters just small enough for the glyph cache, as a picture scaled up
     /// to the screen's pixels. It costs about as much as on a phone, and is a little soft.

@@ -54,6 +54,47 @@ TEST_F(Budget, TheBudgetsOfALoopShareAFrameAndEachGetsFurther)
     EXPECT_THAT(done, ElementsAre("a@0", "b@0", "c@1", "d@1"));
 }
 
+TEST_F(Budget, BudgetsThatBeganApartInAFrameGoOnTogetherAsTheNextBegins)
+{
+    FrameBudget first(loop);
+    FrameBudget second(loop);
+    std::vector<Duration> moments;
+    const auto noting = [&](const QString& name, Duration cost) {
+        return [this, &moments, work = costing(name, cost)] {
+            moments.push_back(clock.now());
+            work();
+        };
+    };
+    clock.advance(1ms);
+    first.add(owner, noting("a", 9ms));
+    first.add(owner, noting("b", 1ms));
+    clock.advance(14ms);
+    second.add(owner, noting("c", 9ms));
+    second.add(owner, noting("d", 1ms));
+
+    clock.advance(1s);
+    EXPECT_THAT(done, ElementsAre("a@0", "c@0", "b@1", "d@1"));
+    // Both went on as the next frame began, not a frame's length after each had stopped.
+    EXPECT_EQ(moments[2], EventLoop::frameInterval);
+    EXPECT_EQ(moments[3], EventLoop::frameInterval);
+}
+
+TEST_F(Budget, WorkThatAPieceDoesThroughAnotherBudgetCountsOnce)
+{
+    FrameBudget outer(loop);
+    FrameBudget inner(loop);
+    outer.add(owner, [&] {
+        clock.spend(1ms);
+        inner.add(owner, costing("inner", 3ms));
+    });
+    // Four milliseconds are spent, so these two fit in the frame.
+    outer.add(owner, costing("a", 3ms));
+    outer.add(owner, costing("b", 1ms));
+
+    clock.advance(1s);
+    EXPECT_THAT(done, ElementsAre("inner@0", "a@0", "b@0"));
+}
+
 TEST_F(Budget, WorkWhoseOwnerHasEndedIsDroppedAndABudgetMayEndInItsOwnPiece)
 {
     auto budget = std::make_unique<FrameBudget>(loop);

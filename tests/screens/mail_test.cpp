@@ -744,11 +744,13 @@ struct CostlyChat : LiveChat {
             services.publish(username("ann") + "eve", QJsonObject{{"msgtext", lines.last()}});
         }
 
-        // No frame lays out rows for longer than its share and one row more.
+        // No frame lays out rows for longer than its share and one row more. Each step ends just before a
+        // frame begins, so that it holds the work of one frame.
+        constexpr platform::Duration frame = platform::EventLoop::frameInterval;
         qsizetype mostRows = 0;
-        for (int step = 0; step < 10'000; ++step) {
+        for (int step = 0; step < 600; ++step) {
             const qsizetype before = platform::textWork().lines;
-            ann.wait(1ms);
+            ann.wait(frame - (host.clock.now() + 1us) % frame);
             mostRows = std::max(mostRows, platform::textWork().lines - before);
         }
         host.clock.setCostOfWork({});
