@@ -6,6 +6,7 @@
 #include <QGraphicsProxyWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextBoundaryFinder>
@@ -49,11 +50,23 @@ private:
     Callback onTab;
 };
 
+/// A text box that takes a paste from a clipboard that offers nothing, as one does once the program that
+/// copied the text has ended, as nothing: Qt's own box reads the first of the offered kinds without looking
+/// whether there is one.
+class TextBox : public QPlainTextEdit {
+protected:
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        if (source && !source->formats().isEmpty())
+            QPlainTextEdit::insertFromMimeData(source);
+    }
+};
+
 std::unique_ptr<QWidget> makeEditor(const TextInputOptions& options, int fontSize)
 {
     std::unique_ptr<QWidget> editor;
     if (options.isMultiline) {
-        auto box = std::make_unique<QPlainTextEdit>();
+        auto box = std::make_unique<TextBox>();
         box->setPlaceholderText(options.hint);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setCursorWidth(std::max(1, fontSize / 16));

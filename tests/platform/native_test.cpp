@@ -6,9 +6,11 @@
 #include "tests/support/photos.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QColorSpace>
 #include <QImageWriter>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QPainter>
 
 #include <gmock/gmock.h>
@@ -110,6 +112,24 @@ TEST_F(Native, AFieldTakesSelectionPasteInputMethodsAndTheTabKey)
     EXPECT_EQ(secret.text(), "hush");
     EXPECT_THAT(events, Contains("secret began"));
     EXPECT_THAT(phone.visibleTexts(), Not(Contains("hush")));
+}
+
+TEST_F(Native, AnInputTakesAPasteFromAClipboardThatOffersNothingAsNothing)
+{
+    // So it is once the program that copied the text has ended.
+    auto& field = addInput("field", 0, {.text = "old"});
+    auto& box = addInput("box", 200, {.text = "old", .isMultiline = true});
+    for (TextInput* input : {&field, &box}) {
+        phone.device().keyboard.setFocus(*input);
+        QApplication::clipboard()->setMimeData(new QMimeData);
+        phone.pressKey(Qt::Key_V, Qt::ControlModifier);
+        phone.pressKey(Qt::Key_Insert, Qt::ShiftModifier);
+        phone.type("a");
+
+        EXPECT_EQ(input->text(), "olda") << (input == &box);
+    }
+    EXPECT_THAT(events, ElementsAre("field began old", "field editing olda", "field ended olda",
+                                    "box began old", "box editing olda"));
 }
 
 TEST_F(Native, AnInputTakesOnlyTheEmojiThatItCanAffordToLayOutAtEveryKey)
