@@ -47,7 +47,7 @@ public:
         painter.translate(-bounds.topLeft());
         painter.fillPath(outline, QColor::fromRgb(colour));
         painter.end();
-        return *pictures.insert(key, std::move(made));
+        return *pictures.emplace(key, std::move(made));
     }
 
 private:
