@@ -147,6 +147,44 @@ LaidOut layOut(const TextOptions& options)
     return layOut(options, shownFrom(options));
 }
 
+/// Whether two texts are laid out alike: all that their layouts depend on is the same, and neither asks
+/// whether it may go on, which could answer otherwise another time.
+bool laidOutAlike(const TextOptions& one, const TextOptions& other)
+{
+    return !one.mayGoOn && !other.mayGoOn && one.text == other.text && one.fontSize == other.fontSize &&
+           one.weight == other.weight && one.width == other.width && one.align == other.align &&
+           one.maxWidth == other.maxWidth && one.maxHeight == other.maxHeight &&
+           one.direction == other.direction && one.goesOn == other.goesOn;
+}
+
+/// What `textFit` laid out last on this thread, of a text that fitted and of one that did not: a shrinking
+/// text shows the last size that fitted, or the last it tried where none did.
+struct Fitted {
+    TextOptions options;
+    LaidOut laidOut;
+};
+thread_local std::optional<Fitted> lastFitting;
+thread_local std::optional<Fitted> lastNotFitting;
+
+void keep(const TextOptions& options, LaidOut laidOut)
+{
+    if (options.mayGoOn)
+        return;
+    auto& kept = laidOut.isWhole ? lastFitting : lastNotFitting;
+    kept.emplace(Fitted{.options = options, .laidOut = std::move(laidOut)});
+}
+
+std::optional<LaidOut> takeFitted(const TextOptions& options)
+{
+    for (std::optional<Fitted>* kept : {&lastFitting, &lastNotFitting})
+        if (*kept && laidOutAlike((*kept)->options, options)) {
+            LaidOut taken = std::move((*kept)->laidOut);
+            kept->reset();
+            return taken;
+        }
+    return std::nullopt;
+}
+
 } // namespace
 
 double layoutScale(const TextOptions& options)
@@ -167,7 +205,7 @@ QSizeF textSize(const TextOptions& options)
 TextFit textFit(const TextOptions& options)
 {
     const QString text = shownFrom(options);
-    const LaidOut result = layOut(options, text);
+    LaidOut result = layOut(options, text);
     // A wrapped text takes room in two directions.
     const auto scale = [&](double share) { return options.width ? std::sqrt(share) : share; };
     const double limit = options.width ? options.maxHeight.value_or(0) : options.maxWidth.value_or(0);
@@ -177,12 +215,14 @@ TextFit textFit(const TextOptions& options)
             ? TextFit{.fits = true, .scale = limit > 0 && taken > 0 ? std::max(1.0, scale(limit / taken)) : 1}
             : TextFit{.fits = false,
                       .scale = scale(std::max<double>(result.room, 1) / std::max<qsizetype>(text.size(), 1))};
+    keep(options, std::move(result));
     return fit;
 }
 
 LaidOut layOutToShow(const TextOptions& options)
 {
-    LaidOut result = layOut(options);
+    std::optional<LaidOut> fitted = takeFitted(options);
+    LaidOut result = fitted ? std::move(*fitted) : layOut(options);
     if (!result.isWhole && !options.width && options.maxWidth) {
         const QFontMetricsF metrics(result.layout->font());
         const double room = *options.maxWidth / layoutScale(options);

@@ -57,6 +57,7 @@ struct TextFit {
 };
 
 /// Whether a text keeps within its limits, and how near it comes to them; it costs no more than `textFits`.
+/// What it lays out is kept for a text that is then shown with the same options.
 TextFit textFit(const TextOptions& options);
 
 /// Wider than any line is laid out.
@@ -78,7 +79,8 @@ struct LaidOut {
     bool isCut = false;
 };
 
-/// The text as it is shown: of a single line that is too wide, the start that fits with an ellipsis.
+/// The text as it is shown: of a single line that is too wide, the start that fits with an ellipsis. Where
+/// `textFit` has just laid out the same text in the same way, that layout is taken rather than made again.
 LaidOut layOutToShow(const TextOptions& options);
 
 } // namespace platform
