@@ -1,7 +1,6 @@
 #include "platform/native/text_input.h"
 
 #include "platform/display/stage.h"
-#include "platform/display/text.h"
 
 #include <QGraphicsProxyWidget>
 #include <QKeyEvent>

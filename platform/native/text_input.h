@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/display/text.h"
+#include "platform/display/text_cleaning.h"
+#include "platform/display/text_counting.h"
 #include "platform/native/device_facts.h"
 #include "platform/native/native_object.h"
 

@@ -2,7 +2,8 @@
 
 #include "platform/display/glyph_cache.h"
 #include "platform/display/stage.h"
-#include "platform/display/text.h"
+#include "platform/display/text_cleaning.h"
+#include "platform/display/text_counting.h"
 #include "platform/loop/frame_budget.h"
 #include "platform/loop/tween.h"
 #include "platform/storage/files.h"

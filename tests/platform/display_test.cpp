@@ -310,6 +310,68 @@ TEST_F(Display, TextKeepsWithinItsLimits)
     EXPECT_EQ(joined.lineCount(), 1);
 }
 
+TEST_F(Display, AShownTextTakesWhatFittingLaidOutOfTheSameTextAlone)
+{
+    const QString words = QString("Deadlifts and a long run on Sundays ").repeated(4);
+    const TextOptions wrapped{.text = words, .fontSize = 20, .width = 300, .maxHeight = 200};
+    const TextOptions line{.text = words, .fontSize = 20, .maxWidth = 300};
+    const auto changed = [](TextOptions options, const std::function<void(TextOptions&)>& change) {
+        change(options);
+        return options;
+    };
+    const auto stopsAtOnce = [](TextOptions options) {
+        options.mayGoOn = [] { return false; };
+        return options;
+    };
+    const TextOptions tooLarge = changed(wrapped, [](auto& o) { o.fontSize = 40; });
+    const TextOptions smaller = changed(wrapped, [](auto& o) { o.fontSize = 19; });
+    const struct {
+        const char* name;
+        std::vector<TextOptions> fitted;
+        TextOptions shown;
+        qsizetype layouts;
+    } cases[] = {
+        {"the same text", {wrapped}, wrapped, 0},
+        {"in other colours",
+         {wrapped},
+         changed(wrapped,
+                 [](auto& o) {
+                     o.color = Qt::red;
+                     o.emboss = Emboss{};
+                 }),
+         0},
+        {"the last size that fitted", {wrapped, tooLarge}, wrapped, 0},
+        {"the size that did not fit", {wrapped, tooLarge}, tooLarge, 0},
+        // Only the ellipsis is laid out of a line that is too wide.
+        {"a line cut short", {line}, line, 1},
+        {"another text", {wrapped}, changed(wrapped, [&](auto& o) { o.text = words + "!"; }), 1},
+        {"another size", {wrapped}, changed(wrapped, [](auto& o) { o.fontSize = 20.5; }), 1},
+        {"another weight", {wrapped}, changed(wrapped, [](auto& o) { o.weight = QFont::Bold; }), 1},
+        {"another width", {wrapped}, changed(wrapped, [](auto& o) { o.width = 301; }), 1},
+        {"another height", {wrapped}, changed(wrapped, [](auto& o) { o.maxHeight = 201; }), 1},
+        {"another alignment", {wrapped}, changed(wrapped, [](auto& o) { o.align = Qt::AlignRight; }), 1},
+        {"another direction", {wrapped}, changed(wrapped, [](auto& o) { o.direction = Qt::RightToLeft; }), 1},
+        {"a text that goes on", {wrapped}, changed(wrapped, [](auto& o) { o.goesOn = true; }), 1},
+        {"a wider line", {line}, changed(line, [](auto& o) { o.maxWidth = 301; }), 2},
+        {"a wrapped text of the line", {line}, changed(line, [](auto& o) { o.width = 300; }), 1},
+        {"what may stop", {wrapped}, stopsAtOnce(wrapped), 1},
+        // Of a text that nothing else left a layout of.
+        {"what was stopped", {stopsAtOnce(smaller)}, smaller, 1},
+    };
+    for (const auto& [name, fitted, shown, layouts] : cases) {
+        for (const TextOptions& options : fitted)
+            textFit(options);
+        const qsizetype before = textWork().layouts;
+        const auto& text = root.add<Text>(shown);
+        EXPECT_EQ(textWork().layouts - before, layouts) << name;
+        // Laid out afresh, once what fitting made is taken, it shows alike.
+        const auto& again = root.add<Text>(shown);
+        EXPECT_EQ(text.shownText(), again.shownText()) << name;
+        EXPECT_EQ(text.lineCount(), again.lineCount()) << name;
+        EXPECT_EQ(text.size(), again.size()) << name;
+    }
+}
+
 TEST_F(Display, ATextEndsAtItsLastAffordableEmojiWhateverItsKind)
 {
     // What the emoji font draws is a fact of that font: these are symbols, dashes and letters to Unicode.

@@ -220,10 +220,11 @@ TEST_F(Profile, AnAboutMeAtTheLimitCostsNoMoreThanTheEmojiItShows)
             const TextWork before = textWork();
             copy.tap("M" + QString::number(member));
             // The shrinking text takes a handful of tries, each of them costing at most what is shown, and on
-            // either device the search needs no more than four or five of them.
-            EXPECT_LE(textWork().layouts - before.layouts, 25)
+            // either device the search needs no more than four or five of them. The text shown at the size
+            // found is not laid out again, nor is any other text on the profile that shrinks.
+            EXPECT_LE(textWork().layouts - before.layouts, 20)
                 << device.toStdString() << units[member].toStdString();
-            EXPECT_LE(textWork().emoji - before.emoji, 6 * mostEmoji)
+            EXPECT_LE(textWork().emoji - before.emoji, 5 * mostEmoji)
                 << device.toStdString() << units[member].toStdString();
             copy.tap("images/Home_Back.png");
         }
