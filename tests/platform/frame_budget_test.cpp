@@ -148,8 +148,10 @@ TEST_F(Budget, WorkInPartsIsGivenWhatIsLeftOfEachFrameAndSizedByWhatItsLastPartT
     for (qsizetype index = 1; index < costs.size(); ++index) {
         if (starts[index] < length / 2 && starts[index + 1] > length / 2)
             sizedByTheOtherHalf = 2;
-        if (sizedByTheOtherHalf > 0 && sizedByTheOtherHalf--)
+        if (sizedByTheOtherHalf > 0) {
+            --sizedByTheOtherHalf;
             continue;
+        }
         EXPECT_LE(costs[index], std::max(given[index], 10us)) << index;
     }
     EXPECT_GE(costs.size(), 55'000us / FrameBudget::share);
