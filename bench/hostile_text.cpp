@@ -189,7 +189,8 @@ private:
     Window window{device.stage};
 };
 
-/// The display name and the About Me text as the profile view lays them out, through a frame budget.
+/// The display name and the About Me text as the profile view lays them out, each shrunk a try at a time
+/// through a frame budget.
 double openProfile(TextRun& run, const QString& name, const QString& about)
 {
     const screens::Sizes& sizes = run.size();
@@ -198,16 +199,16 @@ double openProfile(TextRun& run, const QString& name, const QString& about)
     const Lifetime owner;
     return run.step([&](Group& root) {
         texts.emplace(root.loop());
-        texts->add(owner, [&root, &sizes, name] {
-            root.add<Text>(
-                    screens::shrunkToWidth(screens::bold(name, sizes.largefont, Qt::red), 0.75 * sizes.W))
-                .setPosition({sizes.panelMargin, sizes.barHeight});
+        TextOptions title = screens::bold(name, sizes.largefont, Qt::red);
+        title.maxWidth = 0.75 * sizes.W;
+        screens::fitInParts(*texts, owner, title, [&root, &sizes](const TextOptions& fitted) {
+            root.add<Text>(fitted).setPosition({sizes.panelMargin, sizes.barHeight});
         });
         TextOptions text = screens::bold(about, sizes.smallfont);
         text.width = sizes.profilewidth - sideColumn - 2 * sizes.panelMargin;
         text.maxHeight = 0.28 * sizes.H - 2 * sizes.panelMargin;
-        texts->add(owner, [&root, &sizes, text] {
-            root.add<Text>(screens::shrunkToFit(text)).setPosition({sizes.panelMargin, 0.7 * sizes.H});
+        screens::fitInParts(*texts, owner, text, [&root, &sizes](const TextOptions& fitted) {
+            root.add<Text>(fitted).setPosition({sizes.panelMargin, 0.7 * sizes.H});
         });
     });
 }

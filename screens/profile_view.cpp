@@ -96,10 +96,11 @@ void ProfileView::buildBar(const UserRecord& member)
     buttons.image(bar, "images/Home_Back.png", release.look.backButtonSize, [this] { closeProfileView(); })
         .place(anchor::centre, {sizes.topbar / 2, sizes.barCentre});
     if (member.displayname) {
-        const TextOptions name = bold(*member.displayname, sizes.largefont, Qt::red);
+        TextOptions name = bold(*member.displayname, sizes.largefont, Qt::red);
+        name.maxWidth = 0.75 * sizes.W;
         const QPointF place(sizes.W - sizes.panelMargin, sizes.barCentre);
-        texts.add(bar.lifetime(), [this, &bar, name, place] {
-            bar.add<Text>(shrunkToWidth(name, 0.75 * sizes.W)).place(anchor::right, place);
+        fitInParts(texts, bar.lifetime(), name, [&bar, place](const TextOptions& fitted) {
+            bar.add<Text>(fitted).place(anchor::right, place);
         });
     }
 }
@@ -158,8 +159,8 @@ void ProfileView::drawAbout(const UserRecord& member, const QRectF& column)
     about.maxHeight = 0.28 * sizes.H - 2 * sizes.panelMargin;
     Group& group = *displayprofileGroup;
     const QPointF place = label + QPointF(0, sizes.smallfont);
-    texts.add(group.lifetime(),
-              [&group, about, place] { group.add<Text>(shrunkToFit(about)).setPosition(place); });
+    fitInParts(texts, group.lifetime(), about,
+               [&group, place](const TextOptions& fitted) { group.add<Text>(fitted).setPosition(place); });
 }
 
 PushButton& ProfileView::addSideButton(int slot, const QString& image, Callback onRelease)

@@ -65,7 +65,8 @@ private:
     platform::Handle<platform::Group> displayprofileGroup;
     platform::Handle<platform::Group> displayprofileBarGroup;
     platform::Handle<platform::PushButton> chatButton;
-    /// The display name and the About Me can each take a frame of their own to shrink into their places.
+    /// The display name and the About Me shrink into their places a try at a time, over frames where a try
+    /// in their script costs much.
     platform::FrameBudget texts{app.device.loop};
 
     Parts parts;

@@ -3,6 +3,7 @@
 #include "screens/logic/text_rules.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace screens {
@@ -22,27 +23,40 @@ struct StepTry {
     std::optional<double> scale;
 };
 
-/// The first step at which a text fits, or the last step, as steps make it smaller. From how near a try came,
-/// it guesses the step at which the text would just fit, and the next try is that step. A guess that lies
-/// outside what is still open is nearly right, so the next try is the open step next to it; a second such
-/// guess in a row, or a try that cannot guess, halves what is open instead, and so does every try once
-/// `mostGuesses` have been made. Nearly every text fits at once, and a good guess needs two or three tries
-/// more.
-int firstFittingStep(int lastStep, const std::function<StepTry(int step)>& tryStep)
-{
-    int tooLarge = -1;
-    int fitting = lastStep + 1;
-    bool wasOutside = false;
-    for (int next = 0, tries = 1; fitting - tooLarge > 1; ++tries) {
-        const StepTry fit = tryStep(next);
-        (fit.fits ? fitting : tooLarge) = next;
+/// Searches for the first step at which a text fits, or the last step, as steps make it smaller, one try at
+/// a time. From how near a try came, it guesses the step at which the text would just fit, and the next try
+/// is that step. A guess that lies outside what is still open is nearly right, so the next try is the open
+/// step next to it; a second such guess in a row, or a try that cannot guess, halves what is open instead,
+/// and so does every try once `mostGuesses` have been made. Nearly every text fits at once, and a good guess
+/// needs two or three tries more.
+class StepSearch {
+public:
+    explicit StepSearch(int lastStep) : lastStep(lastStep), fitting(lastStep + 1) {}
+
+    bool isDone() const { return fitting - tooLarge <= 1; }
+    /// The step to try next, while the search is not done.
+    int next() const { return nextStep; }
+    /// The step found, once it is done.
+    int found() const { return std::min(fitting, lastStep); }
+
+    /// Tries the steps that are left, and gives the one found.
+    int finish(const std::function<StepTry(int step)>& tryStep)
+    {
+        while (!isDone())
+            tried(tryStep(nextStep));
+        return found();
+    }
+
+    void tried(const StepTry& fit)
+    {
+        (fit.fits ? fitting : tooLarge) = nextStep;
         // Steps to the first that fits: up to the nearest from below, or down to the furthest from above.
         const auto stepsAway = [&](double scale) {
             const double steps = std::log(std::clamp(scale, 1e-9, 1e9)) / std::log(shrinkFactor);
             return fit.fits ? std::floor(steps) : std::ceil(steps);
         };
         const std::optional<double> guess =
-            fit.scale ? std::optional(next + stepsAway(*fit.scale)) : std::nullopt;
+            fit.scale ? std::optional(nextStep + stepsAway(*fit.scale)) : std::nullopt;
         const auto nearest = [&](double step) {
             return std::clamp(static_cast<int>(std::clamp<double>(step, -1, lastStep + 1)), tooLarge + 1,
                               std::max(tooLarge + 1, fitting - 1));
@@ -50,15 +64,53 @@ int firstFittingStep(int lastStep, const std::function<StepTry(int step)>& trySt
         const bool isInside = guess && *guess > tooLarge && *guess < fitting;
         const bool mayGuess = guess && tries < mostGuesses;
         if (fitting > lastStep)
-            next = nearest(mayGuess ? *guess : lastStep);
+            nextStep = nearest(mayGuess ? *guess : lastStep);
         else if (mayGuess && (isInside || !wasOutside))
-            next = nearest(*guess);
+            nextStep = nearest(*guess);
         else
-            next = (tooLarge + fitting) / 2;
+            nextStep = (tooLarge + fitting) / 2;
         wasOutside = guess && !isInside;
+        ++tries;
     }
-    return std::min(fitting, lastStep);
-}
+
+private:
+    int lastStep;
+    int tooLarge = -1;
+    int fitting;
+    bool wasOutside = false;
+    int nextStep = 0;
+    int tries = 1;
+};
+
+/// The steps by which a text shrinks to its limits, down to the smallest size.
+class Shrinking {
+public:
+    Shrinking(TextOptions options, double smallest) : options(std::move(options)), search(lastStep(smallest))
+    {}
+
+    TextOptions atStep(int step) const
+    {
+        TextOptions smaller = options;
+        smaller.fontSize *= std::pow(shrinkFactor, step);
+        return smaller;
+    }
+
+    StepTry at(int step) const
+    {
+        const TextFit fit = textFit(atStep(step));
+        return {.fits = fit.fits, .scale = fit.scale};
+    }
+
+    TextOptions options;
+    StepSearch search;
+
+private:
+    int lastStep(double smallest) const
+    {
+        return std::max(
+            0, static_cast<int>(std::ceil(std::log(smallest / options.fontSize) / std::log(shrinkFactor))));
+    }
+};
 
 } // namespace
 
@@ -69,19 +121,24 @@ TextOptions bold(const QString& text, double fontSize, QColor color)
 
 TextOptions shrunkToFit(TextOptions options, double smallest)
 {
-    const auto stepsTo = [](double scale) {
-        return std::max(0, static_cast<int>(std::ceil(std::log(scale) / std::log(shrinkFactor))));
-    };
-    const auto atStep = [&](int step) {
-        TextOptions smaller = options;
-        smaller.fontSize *= std::pow(shrinkFactor, step);
-        return smaller;
-    };
-    const int lastStep = stepsTo(smallest / options.fontSize);
-    return atStep(firstFittingStep(lastStep, [&](int step) {
-        const TextFit fit = textFit(atStep(step));
-        return StepTry{.fits = fit.fits, .scale = fit.scale};
-    }));
+    Shrinking shrinking(std::move(options), smallest);
+    return shrinking.atStep(shrinking.search.finish([&](int step) { return shrinking.at(step); }));
+}
+
+void fitInParts(FrameBudget& budget, const Lifetime& owner, TextOptions options,
+                std::function<void(const TextOptions& fitted)> onFitted, double smallest)
+{
+    auto shrinking = std::make_shared<Shrinking>(std::move(options), smallest);
+    // Each try is a part, and adding the text that the search found one more.
+    budget.addInParts(owner, [shrinking, onFitted = std::move(onFitted)](Duration) {
+        StepSearch& search = shrinking->search;
+        if (!search.isDone()) {
+            search.tried(shrinking->at(search.next()));
+            return false;
+        }
+        onFitted(shrinking->atStep(search.found()));
+        return true;
+    });
 }
 
 TextOptions shrunkToWidth(TextOptions options, double width, double smallest)
@@ -101,7 +158,7 @@ TextOptions cutToWidth(TextOptions options, double width)
     };
     // How near a cut comes to the width says nothing of the next cut, so that this halves what is left.
     return atStep(
-        firstFittingStep(longestCut, [&](int step) { return StepTry{.fits = textFits(atStep(step))}; }));
+        StepSearch(longestCut).finish([&](int step) { return StepTry{.fits = textFits(atStep(step))}; }));
 }
 
 } // namespace screens

@@ -1,4 +1,5 @@
 #include "platform/display/window.h"
+#include "screens/kit/labels.h"
 #include "screens/logic/text_rules.h"
 #include "screens/mainscene.h"
 #include "tests/support/app_test.h"
@@ -267,6 +268,64 @@ TEST_F(Profile, ADisplayNameAndAnAboutMeThatEachCostAFrameShowInFramesOfTheirOwn
     EXPECT_EQ(open(fay).second.layouts, 0);
     EXPECT_TRUE(copy.sees("Fay"));
     EXPECT_TRUE(copy.sees("Squats on Sundays"));
+}
+
+TEST_F(Profile, EachTryAtASizeIsAPieceOfAFrameAndTheSizeFoundIsTheSameAsAtOnce)
+{
+    // Emoji, letters, wavy dashes and letters under marks, each too long for its place.
+    const QStringList units{"😀", "w", "\u3030", "a\u0301\u0302"};
+    QStringList ids;
+    for (const QString& unit : units) {
+        const QString index = QString::number(units.indexOf(unit));
+        ids << addMember("m" + index, {{"displayname", index + unit.repeated(40)},
+                                       {"about", index + screens::firstBytes(unit.repeated(3000), 3000)}});
+    }
+    addMember("cheap", {{"displayname", "Cheap"}, {"about", "Squats"}});
+    // A frame's share affords two layouts and a half.
+    const Duration costOfALayout = 3ms;
+    constexpr Duration frame = EventLoop::frameInterval;
+    for (const QString device : {"iphone", "ipad"}) {
+        auto copy = launch({.device = device});
+        // The sizes that the texts start from, which those that fit keep.
+        copy.tap("Cheap");
+        const TextOptions name = copy.styleOf("Cheap");
+        const TextOptions about = copy.styleOf("Squats");
+        copy.tap("images/Home_Back.png");
+
+        host.clock.setCostOfWork([costOfALayout] { return textWork().layouts * costOfALayout; });
+        for (qsizetype member = 0; member < units.size(); ++member) {
+            const QString index = QString::number(member);
+            const QString shownName = index + units[member].repeated(40);
+            const QString shownAbout = index + screens::firstBytes(units[member].repeated(3000), 3000);
+            copy.press(copy.find(ids[member] + ".1cropped.jpg").bounds.center());
+            // The tap comes just after a frame begins.
+            copy.wait(frame - host.clock.now() % frame + 1us);
+            // Each step ends just before a frame begins, so that it holds the work of one frame. The dearest
+            // piece is the text added at the end, which lays out twice where even the smallest size is cut.
+            // The tap's frame also lays out the label "About Me".
+            qsizetype most = 0;
+            for (int step = 0; step < 30; ++step) {
+                const qsizetype before = textWork().layouts;
+                if (step == 0)
+                    copy.release();
+                copy.wait(frame - (host.clock.now() + 1us) % frame);
+                most = std::max(most, textWork().layouts - before - (step == 0 ? 1 : 0));
+            }
+            const std::string what = device.toStdString() + " " + units[member].toStdString();
+            EXPECT_LE(most * costOfALayout, FrameBudget::share + 2 * costOfALayout) << what;
+
+            TextOptions wholeName = copy.styleOf(shownName);
+            wholeName.fontSize = name.fontSize;
+            EXPECT_EQ(copy.styleOf(shownName).fontSize, screens::shrunkToFit(wholeName).fontSize) << what;
+            EXPECT_LT(copy.styleOf(shownName).fontSize, name.fontSize) << what;
+            TextOptions wholeAbout = copy.styleOf(shownAbout);
+            wholeAbout.fontSize = about.fontSize;
+            EXPECT_EQ(copy.styleOf(shownAbout).fontSize, screens::shrunkToFit(wholeAbout).fontSize) << what;
+            EXPECT_LT(copy.styleOf(shownAbout).fontSize, about.fontSize) << what;
+            copy.tap("images/Home_Back.png");
+        }
+        host.clock.setCostOfWork({});
+    }
 }
 
 TEST_F(Profile, AFavouriteOrInvitationIsStoredOnceAndOnlyAfterYes)
