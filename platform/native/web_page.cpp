@@ -17,6 +17,8 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 
+#include <ranges>
+
 namespace platform {
 
 using namespace std::chrono_literals;
@@ -33,8 +35,13 @@ constexpr Duration restTime = 80ms;
 // In characters. Wrapping a paragraph costs the square of its length when it has no spaces.
 constexpr int longestParagraph = 2000;
 constexpr int revealedAtOnce = 5000;
-// In characters. Drawing a letter from its outline costs as much as drawing some hundred from the cache.
+// In characters, of a page whose letters are drawn from their outlines: the most that one line holds, however
+// cheap they are, and how many the first band that is drawn sharp holds, before any is measured. Drawing a
+// letter from its outline costs as much as drawing some hundred from the cache, and up to ten times more in
+// some scripts.
 constexpr qsizetype drawnFromOutlinesAtOnce = 200;
+constexpr qsizetype firstBand = 64;
+constexpr qsizetype measuredLine = 16;
 // Of the largest letters that the cache keeps, so that rounding never takes one past them.
 constexpr double softLetterShare = 0.95;
 
@@ -92,35 +99,38 @@ public:
     std::function<void(const QRect&)> drawLater;
 
 protected:
-    /// Draws the lines in the region up to a budget of characters, and leaves the rest to a later paint.
+    /// Draws the lines in the region sharp, band by band, while the time that they take leaves the frame
+    /// more, and leaves the rest to a later paint.
     void paintEvent(QPaintEvent* event) override
     {
         ++paints_;
         const QRect region = event->rect();
-        breakCrowdedLines(region);
-        // What was drawn of a page that moves under the finger is no longer kept, and it is drawn again whole
-        // in each frame: softly, where its sharp letters would cost too much, and sharp in the frames after.
-        if (std::exchange(hasScrolled, false)) {
-            if (!drawLater || !isDrawnFromOutlines()) {
-                QTextBrowser::paintEvent(event);
-                return;
-            }
-            drawSoftly(region);
-            drawLater(region);
-            return;
-        }
-        const auto [drawn, end, rest] = linesWithin(region);
-        mostDrawnAtOnce_ = std::max(mostDrawnAtOnce_, drawn);
-        drawnFromOutlines_ += drawn;
-        if (end >= region.bottom() || !drawLater) {
+        const bool scrolled = std::exchange(hasScrolled, false);
+        if (!drawLater || !isDrawnFromOutlines()) {
             QTextBrowser::paintEvent(event);
             return;
         }
-        QPaintEvent part(QRect(region.left(), region.top(), region.width(), end - region.top()));
-        QTextBrowser::paintEvent(&part);
-        // Beneath the lines that this paint affords, the page is not left blank until a later one.
-        drawSoftly(QRect(region.left(), end, region.width(), region.bottom() + 1 - end));
-        drawLater(QRect(region.left(), rest, region.width(), region.bottom() + 1 - rest));
+        const qint64 frame = loop.frameNumber();
+        const Duration start = loop.workTime();
+        const Duration affordable = FrameBudget::share - loop.budgetsSpentIn(frame);
+        breakCrowdedLines(region);
+        // What was drawn of a page that moves under the finger is no longer kept, and it is drawn again whole
+        // in each frame: softly, where its sharp letters would cost too much, and sharp in the frames after.
+        if (scrolled) {
+            drawSoftly(region);
+            drawLater(region);
+            loop.chargeBudgets(frame, loop.workTime() - start);
+            return;
+        }
+        const Sharp sharp = drawSharp(region, start, affordable);
+        mostDrawnAtOnce_ = std::max(mostDrawnAtOnce_, sharp.drawn);
+        if (sharp.end <= region.bottom()) {
+            // Beneath the lines that this paint affords, the page is not left blank until a later one.
+            drawSoftly(QRect(region.left(), sharp.end, region.width(), region.bottom() + 1 - sharp.end));
+            drawLater(QRect(region.left(), sharp.rest, region.width(), region.bottom() + 1 - sharp.rest));
+        }
+        // What the paint took leaves the budgets that follow in the frame less.
+        loop.chargeBudgets(frame, loop.workTime() - start);
     }
 
     void scrollContentsBy(int dx, int dy) override
@@ -194,46 +204,92 @@ private:
         return first;
     }
 
-    struct Lines {
+    struct Sharp {
         qsizetype drawn;
-        /// Where in the viewport the lines within the budget end.
+        /// Where in the viewport the lines drawn sharp end.
         int end;
         /// Where the rest is drawn from: a little above where they end, because marks above a letter may
         /// reach up out of its line.
         int rest;
     };
 
-    /// How many characters drawn from outlines the lines across a region hold, up to the budget. Letters
-    /// small enough for the cache cost nothing.
-    Lines linesWithin(const QRect& region)
+    /// Draws the lines across a region sharp in bands, each of as many characters as the last band says the
+    /// frame affords, until the time measured since `start` reaches `affordable`. At least one band is drawn,
+    /// so that each paint gets further.
+    Sharp drawSharp(const QRect& region, Duration start, Duration affordable)
     {
-        const int none = std::numeric_limits<int>::max();
-        if (!isDrawnFromOutlines())
-            return {0, none, none};
-
+        struct Line {
+            int top;
+            int bottom;
+            double characters;
+        };
         const int offset = verticalScrollBar()->value();
         const double top = region.top() + offset;
         const double bottom = region.bottom() + 1 + offset;
-        // A line counts for as much of it as is in the region. The paint holds at least one line that starts
-        // within it, so that each paint gets further.
-        double drawn = 0;
-        bool began = false;
-        Lines lines{0, none, none};
+        // A line counts for as much of it as is in the region.
+        std::vector<Line> lines;
         forLinesWithin(region, [&](const QTextBlock&, const QTextLine& line, const QRectF& rect) {
             const double part = (std::min(rect.bottom(), bottom) - std::max(rect.top(), top)) / rect.height();
-            const double characters = part * line.textLength();
-            if (began && drawn + characters > drawnFromOutlinesAtOnce) {
-                lines = {qCeil(drawn), qCeil(rect.top()) - offset,
-                         qFloor(rect.top() - rect.height() / 4) - offset};
-                return false;
-            }
-            drawn += characters;
-            began = began || rect.top() >= top;
+            lines.push_back(
+                {qCeil(rect.top()) - offset, qCeil(rect.bottom()) - offset, part * line.textLength()});
             return true;
         });
-        if (lines.end == none)
-            lines.drawn = qCeil(drawn);
-        return lines;
+        const int none = std::numeric_limits<int>::max();
+        Sharp sharp{0, none, none};
+        int drawnTo = region.top();
+        double drawn = 0;
+        for (std::size_t next = 0; next < lines.size();) {
+            const Duration spent = loop.workTime() - start;
+            if (next > 0 && spent >= affordable) {
+                const Line& line = lines[next];
+                sharp.end = drawnTo;
+                sharp.rest = qFloor(line.top - double(line.bottom - line.top) / 4);
+                break;
+            }
+            // The band's lines, as many as the characters that the frame still affords, and at least one.
+            const qsizetype units = bandSizer.units(std::max(affordable - spent, Duration{}));
+            double characters = 0;
+            std::size_t end = next;
+            while (end < lines.size() && (end == next || characters + lines[end].characters <= double(units)))
+                characters += lines[end++].characters;
+            const int bandBottom = end == lines.size() ? region.bottom() + 1
+                                                       : std::min(lines[end - 1].bottom, region.bottom() + 1);
+            const QRect band(region.left(), drawnTo, region.width(), std::max(bandBottom - drawnTo, 0));
+            const auto counted = qsizetype(qCeil(characters));
+            const Duration before = loop.workTime();
+            drawnFromOutlines_ += counted;
+            if (!band.isEmpty())
+                drawSharply(band);
+            const Duration took = loop.workTime() - before;
+            bandSizer.took(counted, took);
+            // A band of a few characters says more of what drawing at all costs than of what they do.
+            if (counted >= measuredLine && took > Duration{})
+                longestLine = std::clamp<qsizetype>(
+                    qsizetype(double(FrameBudget::share.count()) * double(counted) / double(took.count())), 1,
+                    drawnFromOutlinesAtOnce);
+            drawn += characters;
+            drawnTo = std::max(drawnTo, bandBottom);
+            next = end;
+        }
+        sharp.drawn = qCeil(drawn);
+        if (lines.empty()) {
+            QPaintEvent whole(region);
+            QTextBrowser::paintEvent(&whole);
+        }
+        return sharp;
+    }
+
+    /// Draws a band of the viewport as the widget does, each letter from its outline.
+    void drawSharply(const QRect& band)
+    {
+        QPainter painter(viewport());
+        painter.setClipRect(band);
+        const int offset = verticalScrollBar()->value();
+        painter.translate(0, -offset);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette = palette();
+        context.clip = QRectF(band.translated(0, offset));
+        document()->documentLayout()->draw(&painter, context);
     }
 
     /// How many device pixels a pixel of the page takes.
@@ -310,9 +366,12 @@ private:
             return;
         std::vector<int> breaks;
         forLinesWithin(region, [&](const QTextBlock& block, const QTextLine& line, const QRectF&) {
-            const int end = block.position() + line.textStart() + line.textLength();
-            for (int at = block.position() + line.textStart() + int(drawnFromOutlinesAtOnce); at < end;
-                 at += int(drawnFromOutlinesAtOnce)) {
+            int end = block.position() + line.textStart() + line.textLength();
+            // A line that an earlier paint ended holds the break too, and is not broken before it again.
+            if (end > block.position() && document()->characterAt(end - 1) == QChar::LineSeparator)
+                --end;
+            for (int at = block.position() + line.textStart() + int(longestLine); at < end;
+                 at += int(longestLine)) {
                 // Never inside a character, nor between it and its marks.
                 while (at < end && joinsTheOneBefore(document()->characterAt(at)))
                     ++at;
@@ -325,8 +384,8 @@ private:
             return;
         QTextCursor cursor(document());
         cursor.beginEditBlock();
-        for (auto at = breaks.rbegin(); at != breaks.rend(); ++at) {
-            cursor.setPosition(*at);
+        for (const int at : breaks | std::views::reverse) {
+            cursor.setPosition(at);
             cursor.insertText(QString(QChar::LineSeparator));
         }
         cursor.endEditBlock();
@@ -357,6 +416,11 @@ private:
     qsizetype examined_ = 0;
     qsizetype mostDrawnAtOnce_ = 0;
     qsizetype drawnFromOutlines_ = 0;
+    /// Sizes the bands that are drawn sharp, in characters, by what the last one took.
+    PartSizer bandSizer{firstBand};
+    /// The most characters that a line holds, so that drawing one costs no more than a frame's share; until
+    /// a band is measured, as many as a first band.
+    qsizetype longestLine = firstBand;
 };
 
 QString readPage(const QString& path)

@@ -1,5 +1,6 @@
 #include "platform/display/shapes.h"
 #include "platform/display/window.h"
+#include "platform/loop/frame_budget.h"
 #include "platform/native/web_page.h"
 #include "tests/support/driver.h"
 #include "tests/support/marks.h"
@@ -329,17 +330,18 @@ TEST_F(Native, AMagnifiedPageFillsInOverAFewFramesAndDrawsNoMoreThanItCanAffordI
         // Narrow letters under marks hold many characters on a line, and so does Arabic under its marks.
         const QString narrowUnderMarks = "i" + QString(30, u'\u0301');
         const QString arabicUnderMarks = "\u0628" + QString("\u064E\u0651\u0652").repeated(10);
-        // Marks stacked high leave blank rows between them, which are no seams.
-        for (const auto& [unit, isSolid] : {std::pair{QString("Lorem ipsum dolor sit amet "), true},
-                                            {QString("a\u0301\u0302\u0303"), true},
-                                            {QString("\u0001\u200B"), true},
-                                            {narrowUnderMarks, false},
-                                            {arabicUnderMarks, false}}) {
+        // Marks stacked high leave blank rows between them, which are no seams. Each letter drawn from its
+        // outline costs as much as a frame's share affords 80 of, and in a costly script ten times more.
+        for (const auto& [unit, isSolid, perLetter] :
+             {std::tuple{QString("Lorem ipsum dolor sit amet "), true, Duration(100us)},
+              {QString("a\u0301\u0302\u0303"), true, Duration(100us)},
+              {QString("\u0001\u200B"), true, Duration(100us)},
+              {narrowUnderMarks, false, Duration(100us)},
+              {arabicUnderMarks, false, Duration(1ms)}}) {
             writeBytes(path, unit.repeated(50'000 / unit.size()).toHtmlEscaped().toUtf8());
             const QRect frame(0, 0, width, width * 2 / 3);
             auto& page = screen.stage().root().add<WebPage>(frame, path);
-            // Each letter drawn from its outline costs as much as a frame's share affords 80 of.
-            host.clock.setCostOfWork([&page] { return page.drawnFromOutlines() * 100us; });
+            host.clock.setCostOfWork([&page, perLetter] { return page.drawnFromOutlines() * perLetter; });
             // As it opens, and again after the member drags it along.
             for (const bool dragged : {false, true}) {
                 if (dragged) {
@@ -353,9 +355,14 @@ TEST_F(Native, AMagnifiedPageFillsInOverAFewFramesAndDrawsNoMoreThanItCanAffordI
                 const int linesMore = isSolid ? 1 : 3;
                 EXPECT_TRUE(isInkedToTheBottom(first, frame, linesMore)) << device;
                 for (int frames = 0; frames < 20; ++frames) {
+                    const Duration before = host.clock.workTime();
                     screen.wait(EventLoop::frameInterval);
                     last = screen.screenshot();
                     EXPECT_TRUE(isInkedToTheBottom(last, frame, linesMore)) << device << " frame " << frames;
+                    // Once a band is measured, a frame stops by the time it took, and no line costs more
+                    // than a frame's share, however costly its letters.
+                    EXPECT_LE(host.clock.workTime() - before, 2 * FrameBudget::share)
+                        << device << ' ' << unit.toStdString() << " frame " << frames;
                 }
                 screen.wait(1s);
                 EXPECT_EQ(screen.screenshot(), last) << device;
@@ -372,11 +379,12 @@ TEST_F(Native, AMagnifiedPageFillsInOverAFewFramesAndDrawsNoMoreThanItCanAffordI
                 EXPECT_LE(page.mostDrawnFromOutlinesAtOnce(), 400) << device << ' ' << unit.toStdString();
             }
             // A line that holds more letters than a frame draws is broken between two of them, never between
-            // a letter and its marks.
+            // a letter and its marks, and once: no paint leaves an empty line.
             const QString shown = page.text();
             for (qsizetype at = shown.indexOf('\n'); at >= 0; at = shown.indexOf('\n', at + 1))
                 EXPECT_TRUE(at + 1 == shown.size() ||
-                            !(shown[at + 1].isLowSurrogate() || isMark(shown[at + 1].unicode())))
+                            !(shown[at + 1].isLowSurrogate() || isMark(shown[at + 1].unicode()) ||
+                              shown[at + 1] == '\n'))
                     << device << ' ' << unit.toStdString() << " at " << at;
             EXPECT_EQ(QString(shown).remove('\n'), withMarksCapped(unit.repeated(50'000 / unit.size())))
                 << device;
