@@ -26,6 +26,22 @@ void EventLoop::chargeBudgets(qint64 frame, Duration spent)
     budgetFrame = frame;
 }
 
+void EventLoop::addClaim(const std::shared_ptr<BudgetClaim>& claim)
+{
+    std::erase_if(budgetClaims, [](const auto& earlier) { return earlier.expired(); });
+    budgetClaims.push_back(claim);
+}
+
+std::vector<std::shared_ptr<const EventLoop::BudgetClaim>> EventLoop::claims()
+{
+    std::vector<std::shared_ptr<const BudgetClaim>> existing;
+    for (const auto& claim : budgetClaims) {
+        if (auto held = claim.lock())
+            existing.push_back(std::move(held));
+    }
+    return existing;
+}
+
 void EventLoop::after(const Lifetime& owner, Duration delay, Callback callback)
 {
     clock.schedule(now() + delay, lifetime.guard(owner.guard(

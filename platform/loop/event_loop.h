@@ -29,9 +29,21 @@ public:
     /// The frame under way, counted from the clock's start.
     qint64 frameNumber() const { return now() / frameInterval; }
 
+    /// What one frame budget has spent of a frame, and whether it has work waiting; see `FrameClaim`.
+    struct BudgetClaim {
+        qint64 frame = -1;
+        Duration spent{};
+        bool isWaiting = false;
+    };
+
     /// What the frame budgets of this loop have spent together in a frame; see `FrameBudget`.
     Duration budgetsSpentIn(qint64 frame) const;
     void chargeBudgets(qint64 frame, Duration spent);
+
+    /// Counts a budget among those that share the frames, for as long as its claim exists.
+    void addClaim(const std::shared_ptr<BudgetClaim>& claim);
+    /// The claims of the budgets that still exist.
+    std::vector<std::shared_ptr<const BudgetClaim>> claims();
 
     /// Calls back once after the delay.
     void after(const Lifetime& owner, Duration delay, Callback callback);
@@ -83,6 +95,7 @@ private:
     int depth = 0;
     qint64 budgetFrame = -1;
     Duration budgetSpent{};
+    std::vector<std::weak_ptr<BudgetClaim>> budgetClaims;
     bool isFrameScheduled = false;
     Lifetime lifetime;
 };

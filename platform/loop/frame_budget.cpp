@@ -2,6 +2,29 @@
 
 namespace platform {
 
+Duration FrameClaim::affordable(qint64 frame) const
+{
+    const auto claims = loop.claims();
+    const auto others = std::ranges::count_if(
+        claims, [this](const auto& other) { return other != claim && other->isWaiting; });
+    const Duration evenPart = FrameBudget::share / (others + 1);
+    Duration kept{};
+    for (const auto& other : claims) {
+        if (other != claim && other->isWaiting)
+            kept += std::max(evenPart - (other->frame == frame ? other->spent : Duration{}), Duration{});
+    }
+    return FrameBudget::share - loop.budgetsSpentIn(frame) - kept;
+}
+
+void FrameClaim::charge(qint64 frame, Duration spent)
+{
+    loop.chargeBudgets(frame, spent);
+    if (frame < claim->frame)
+        return;
+    claim->spent = (claim->frame == frame ? claim->spent : Duration{}) + spent;
+    claim->frame = frame;
+}
+
 void FrameBudget::add(const Lifetime& owner, Callback work)
 {
     addInParts(owner, [work = std::move(work)](Duration) {
@@ -13,6 +36,7 @@ void FrameBudget::add(const Lifetime& owner, Callback work)
 void FrameBudget::addInParts(const Lifetime& owner, std::function<bool(Duration affordable)> part)
 {
     pending.push_back({owner.watch(), std::move(part)});
+    claim.setWaiting(true);
     // Work added by a piece waits for the loop below, which is under way.
     if (!isWorking)
         doWhatTheFrameAffords();
@@ -31,7 +55,7 @@ void FrameBudget::doWhatTheFrameAffords()
             pending.pop_front();
             continue;
         }
-        const Duration affordable = share - loop.budgetsSpentIn(frame);
+        const Duration affordable = claim.affordable(frame);
         if (frameOfLastPiece == frame && affordable <= Duration{})
             break;
         frameOfLastPiece = frame;
@@ -43,13 +67,15 @@ void FrameBudget::doWhatTheFrameAffords()
         const bool isDone = part(std::max(affordable, Duration{}));
         // What a budget that the piece used has charged already is not charged again.
         const Duration chargedWithin = std::max(eventLoop.budgetsSpentIn(frame) - chargedBefore, Duration{});
-        eventLoop.chargeBudgets(frame, eventLoop.workTime() - start - chargedWithin);
+        const Duration spent = eventLoop.workTime() - start - chargedWithin;
         if (!budget.isAlive())
-            return;
+            return eventLoop.chargeBudgets(frame, spent);
+        claim.charge(frame, spent);
         if (isDone && !pending.empty())
             pending.pop_front();
     }
     isWorking = false;
+    claim.setWaiting(!pending.empty());
 
     // The next frame does what is left, and what comes meanwhile.
     if (!pending.empty() && !isNextFrameDue) {

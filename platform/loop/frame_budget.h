@@ -6,11 +6,37 @@
 
 namespace platform {
 
+/// One worker's place among the loop's budgets, for work that spreads itself over frames by the time it
+/// takes. The budgets share each frame: while several have work waiting, each may spend at least an even part
+/// of the share, whichever of them comes first in the frame, so that no budget that always has more to do,
+/// such as the lines of a flood, starves the others.
+class FrameClaim {
+public:
+    explicit FrameClaim(EventLoop& loop) : loop(loop) { loop.addClaim(claim); }
+    FrameClaim(const FrameClaim&) = delete;
+    FrameClaim& operator=(const FrameClaim&) = delete;
+
+    /// Tells whether it has work that waits for the frames' time.
+    void setWaiting(bool isWaiting) { claim->isWaiting = isWaiting; }
+
+    /// What it may spend of a frame now: what the budgets have left of the share, less what each other one
+    /// that waits has yet to spend of its even part. Zero or less when nothing is left for it.
+    Duration affordable(qint64 frame) const;
+
+    /// Counts what it spent in a frame, which the others then have less of.
+    void charge(qint64 frame, Duration spent);
+
+private:
+    EventLoop& loop;
+    /// The loop holds it only while it exists, which may be longer or shorter than the loop.
+    std::shared_ptr<EventLoop::BudgetClaim> claim = std::make_shared<EventLoop::BudgetClaim>();
+};
+
 /// Spreads work whose cost cannot be told beforehand over frames, as when one reply brings a burst of notices
 /// or many lines, or a stranger's text in a costly script is laid out. Each frame does the pieces in the
-/// order they came while the time that the loop's budgets have measured in it stays below `share`, and at
-/// least one; the rest follow in the next frames. The time is measured, never predicted: a piece costs what
-/// it took.
+/// order they came while its claim affords them, out of the `share` that the loop's budgets have measured
+/// in that frame, and at least one; the rest follow in the next frames. The time is measured, never
+/// predicted: a piece costs what it took.
 class FrameBudget {
 public:
     /// What the budgets of a loop may spend of one frame together, which leaves the rest of it, and of the
@@ -42,6 +68,7 @@ private:
     void doWhatTheFrameAffords();
 
     EventLoop& loop;
+    FrameClaim claim{loop};
     std::deque<Piece> pending;
     /// The frame in which this budget last did a piece; each frame does at least one.
     std::optional<qint64> frameOfLastPiece;

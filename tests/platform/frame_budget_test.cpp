@@ -79,6 +79,37 @@ TEST_F(Budget, BudgetsThatBeganApartInAFrameGoOnTogetherAsTheNextBegins)
     EXPECT_EQ(moments[3], EventLoop::frameInterval);
 }
 
+TEST_F(Budget, OneThatAlwaysHasMoreLeavesTheOthersAnEvenPartOfEachFrameWhicheverComesFirst)
+{
+    FrameBudget flood(loop);
+    FrameBudget notices(loop);
+    Lifetime floodOwner;
+    // The flood comes first in every frame and never runs out: each of its lines brings the next.
+    std::function<void()> line = [&] {
+        costing("line", 1ms)();
+        flood.add(floodOwner, line);
+    };
+    flood.add(floodOwner, line);
+    for (int notice = 0; notice < 200; ++notice)
+        notices.add(owner, costing("notice", 100us));
+
+    QList<Duration> spent;
+    for (int frame = 0; frame < 8; ++frame) {
+        const Duration before = clock.workTime();
+        clock.advance(EventLoop::frameInterval);
+        spent << clock.workTime() - before;
+    }
+    floodOwner.end();
+
+    // The first frame was the flood's alone until the notices came; from the next on each has half of it.
+    EXPECT_EQ(notices.waiting(), 0);
+    EXPECT_EQ(done.filter("notice@1").size(), 40);
+    EXPECT_EQ(done.filter("line@1").size(), 4);
+    // Once the notices are done, the flood has the whole share again, and no frame spends more than that.
+    EXPECT_EQ(done.filter("line@7").size(), 8);
+    EXPECT_THAT(spent, Each(Le(FrameBudget::share)));
+}
+
 TEST_F(Budget, WorkThatAPieceDoesThroughAnotherBudgetCountsOnce)
 {
     FrameBudget outer(loop);
