@@ -50,14 +50,17 @@ void FrameBudget::doWhatTheFrameAffords()
     // The frame in which this pass began, even where the pass itself takes long enough to reach the next.
     const qint64 frame = loop.frameNumber();
     isWorking = true;
+    bool isHeldBack = false;
     while (!pending.empty()) {
         if (!pending.front().owner.isAlive()) {
             pending.pop_front();
             continue;
         }
         const Duration affordable = claim.affordable(frame);
-        if (frameOfLastPiece == frame && affordable <= Duration{})
+        if (frameOfLastPiece == frame && affordable <= Duration{}) {
+            isHeldBack = loop.budgetsSpentIn(frame) < share;
             break;
+        }
         frameOfLastPiece = frame;
 
         // A copy, since the piece may add more, or end the budget.
@@ -77,6 +80,11 @@ void FrameBudget::doWhatTheFrameAffords()
     isWorking = false;
     claim.setWaiting(!pending.empty());
 
+    // What the others kept of this frame for themselves and did not need is used once they are done.
+    if (isHeldBack && frameOfRetry != frame) {
+        frameOfRetry = frame;
+        loop.after(lifetime, {}, [this] { doWhatTheFrameAffords(); });
+    }
     // The next frame does what is left, and what comes meanwhile.
     if (!pending.empty() && !isNextFrameDue) {
         isNextFrameDue = true;

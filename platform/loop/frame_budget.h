@@ -72,6 +72,8 @@ private:
     std::deque<Piece> pending;
     /// The frame in which this budget last did a piece; each frame does at least one.
     std::optional<qint64> frameOfLastPiece;
+    /// The frame in which it last went on after the others that held it back.
+    std::optional<qint64> frameOfRetry;
     bool isWorking = false;
     bool isNextFrameDue = false;
     Lifetime lifetime;

@@ -29,6 +29,7 @@ bool beginsACharacter(QStringView text, qsizetype at)
 Transcript::Transcript(Stage& stage, const controls::Widget& widget, const QRectF& frame, const Sizes& sizes)
     : Group(stage, frame.size()),
       view(widget.newScrollView(*this, QRectF(QPointF(), frame.size()))),
+      rows(view.content().add<Group>()),
       fontSize(sizes.smallfont),
       lineStep(sizes.mediumfont),
       sizer(firstPart),
@@ -40,16 +41,30 @@ Transcript::Transcript(Stage& stage, const controls::Widget& widget, const QRect
 void Transcript::add(const QString& line, QColor color)
 {
     // A line ends after its last emoji that a text shows, however many parts it is shown in.
-    auto shown =
-        std::make_shared<Line>(Line{.rest = line.left(counter.span(line, mostEmoji).length),
-                                    .color = color,
-                                    .direction = line.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight});
-    budget.addInParts(lifetime(),
-                      [this, shown](Duration affordable) { return showPart(*shown, affordable); });
+    waitingLines.push_back({.rest = line.left(counter.span(line, mostEmoji).length),
+                            .color = color,
+                            .direction = line.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight,
+                            .came = loop().now()});
+    // One that as many newer lines follow would go as soon as it was shown.
+    while (waiting() > mostLines) {
+        const auto unbegun = std::ranges::find(waitingLines, false, &Line::isBegun);
+        waitingLines.erase(unbegun);
+    }
+    if (waiting() == 1)
+        budget.addInParts(lifetime(), [this](Duration affordable) { return showPart(affordable); });
 }
 
-bool Transcript::showPart(Line& line, Duration affordable)
+void Transcript::dropWhatWaitsTooLong()
 {
+    while (waiting() > 1 && !waitingLines.front().isBegun &&
+           loop().now() - waitingLines.front().came > longestWait)
+        waitingLines.pop_front();
+}
+
+bool Transcript::showPart(Duration affordable)
+{
+    dropWhatWaitsTooLong();
+    Line& line = waitingLines.front();
     EventLoop& eventLoop = loop();
     const Duration start = eventLoop.workTime();
     qsizetype length = std::min(std::max(sizer.units(affordable), line.shortestPart), line.rest.size());
@@ -58,7 +73,7 @@ bool Transcript::showPart(Line& line, Duration affordable)
         ++length;
 
     const bool goesOn = length < line.rest.size();
-    auto& text = view.content().add<Text>(TextOptions{
+    auto& text = rows.add<Text>(TextOptions{
         .text = line.rest.left(length),
         .fontSize = fontSize,
         .color = line.color,
@@ -79,15 +94,35 @@ bool Transcript::showPart(Line& line, Duration affordable)
     // Each line's first row lies a step below the last row of the line before, however many rows that has,
     // and the rows of its later parts right beneath those of the part before.
     const double rowHeight = text.height() / std::max(1, text.lineCount());
-    const double top = line.isBegun ? lastBottom : lastLineCentre + lineStep - rowHeight / 2;
-    line.isBegun = true;
-    text.setPosition({0.05 * view.width(), top});
+    if (!std::exchange(line.isBegun, true)) {
+        shownLines.push_back({.top = lastLineCentre + lineStep - rowHeight / 2});
+        keepTheNewest();
+    }
+    text.setPosition(
+        {0.05 * view.width(), shownLines.back().parts.empty() ? shownLines.back().top : lastBottom});
+    shownLines.back().parts.emplace_back(text);
     lastBottom = text.frame().bottom();
     lastLineCentre = lastBottom - rowHeight / 2;
 
-    view.setScrollHeight(std::max(view.height(), lastLineCentre + lineStep));
+    view.setScrollHeight(lastLineCentre + lineStep + rows.position().y());
     view.scrollToBottom(scrollTime);
-    return line.rest.isEmpty();
+    if (line.rest.isEmpty())
+        waitingLines.pop_front();
+    return waitingLines.empty();
+}
+
+void Transcript::keepTheNewest()
+{
+    if (shown() <= mostLines)
+        return;
+    // The first line's first row lies where it did before any line went.
+    const double firstTop = shownLines.front().top + rows.position().y();
+    while (shown() > mostLines) {
+        for (const Handle<Text>& part : shownLines.front().parts)
+            part.remove();
+        shownLines.pop_front();
+    }
+    rows.setPosition({0, firstTop - shownLines.front().top});
 }
 
 } // namespace screens

@@ -4,21 +4,37 @@
 #include "platform/loop/frame_budget.h"
 #include "screens/kit/sizes.h"
 
+#include <deque>
+
 namespace screens {
 
 /// The lines of a live chat in a view that scrolls to the newest, each in the order it came. Anyone may write
 /// them, and a reply may bring many at once, in scripts that cost far more to lay out than their length
 /// says. So a frame lays out only what it affords by the time that laying out takes, a long line in parts of
 /// whole rows, and the rest follows in the next frames. What has yet to be shown goes with the transcript.
+/// Whatever comes, and however fast, it keeps only the newest lines, and no line waits for long behind
+/// others.
 class Transcript : public platform::Group {
 public:
+    /// The lines kept, the newest: far more than a member scrolls back through in a chat, and each a few
+    /// kilobytes at most, so that even a stranger's flood of the longest lines holds a bounded memory.
+    static constexpr qsizetype mostLines = 500;
+
+    /// How long a line may wait to be laid out while newer ones wait behind it. Only a flood that comes
+    /// faster than lines can be laid out makes one wait so long; the lines it holds up are left out, so
+    /// that the member's own line is not held up behind them.
+    static constexpr platform::Duration longestWait{750'000};
+
     Transcript(platform::Stage& stage, const controls::Widget& widget, const QRectF& frame,
                const Sizes& sizes);
 
     void add(const QString& line, QColor color);
 
     /// The lines that have come but are not shown whole yet.
-    qsizetype waiting() const { return budget.waiting(); }
+    qsizetype waiting() const { return static_cast<qsizetype>(waitingLines.size()); }
+
+    /// The lines shown, whole or in part.
+    qsizetype shown() const { return static_cast<qsizetype>(shownLines.size()); }
 
 private:
     struct Line {
@@ -27,21 +43,39 @@ private:
         QColor color;
         /// That of the whole line, which its later parts keep whatever letter they begin with.
         Qt::LayoutDirection direction;
+        platform::Duration came;
         /// What the next part takes at least, in UTF-16 units.
         qsizetype shortestPart = 1;
         bool isBegun = false;
     };
 
-    /// Shows the next rows of a line, as many as the time given affords and at least one; answers whether
-    /// that was the last of it.
-    bool showPart(Line& line, platform::Duration affordable);
+    /// What is shown of a line: its parts, and where its first row begins.
+    struct Shown {
+        std::vector<platform::Handle<platform::Text>> parts;
+        double top = 0;
+    };
+
+    /// Shows the next rows of the first line that waits, as many as the time given affords and at least
+    /// one; answers whether no line waits any more.
+    bool showPart(platform::Duration affordable);
+
+    /// Leaves out the lines that have waited too long while newer ones wait, or that as many newer ones
+    /// have come after.
+    void dropWhatWaitsTooLong();
+
+    /// Takes away the oldest lines beyond those kept, and moves the rest up into their place.
+    void keepTheNewest();
 
     platform::ScrollView& view;
+    /// Holds the rows; it moves up as the oldest lines go.
+    platform::Group& rows;
     double fontSize;
     double lineStep;
-    /// Where the centre of the last row shown lies, and its bottom.
+    /// Where the centre of the last row shown lies, and its bottom, in the rows' own place.
     double lastLineCentre = 0;
     double lastBottom = 0;
+    std::deque<Line> waitingLines;
+    std::deque<Shown> shownLines;
     const platform::EmojiCounter counter;
     platform::PartSizer sizer;
     platform::FrameBudget budget;

@@ -90,7 +90,7 @@ TEST_F(Budget, OneThatAlwaysHasMoreLeavesTheOthersAnEvenPartOfEachFrameWhichever
         flood.add(floodOwner, line);
     };
     flood.add(floodOwner, line);
-    for (int notice = 0; notice < 200; ++notice)
+    for (int notice = 0; notice < 60; ++notice)
         notices.add(owner, costing("notice", 100us));
 
     QList<Duration> spent;
@@ -101,13 +101,15 @@ TEST_F(Budget, OneThatAlwaysHasMoreLeavesTheOthersAnEvenPartOfEachFrameWhichever
     }
     floodOwner.end();
 
-    // The first frame was the flood's alone until the notices came; from the next on each has half of it.
-    EXPECT_EQ(notices.waiting(), 0);
+    // The first frame was the flood's alone until the notices came; in the next each has half of it.
     EXPECT_EQ(done.filter("notice@1").size(), 40);
     EXPECT_EQ(done.filter("line@1").size(), 4);
-    // Once the notices are done, the flood has the whole share again, and no frame spends more than that.
-    EXPECT_EQ(done.filter("line@7").size(), 8);
-    EXPECT_THAT(spent, Each(Le(FrameBudget::share)));
+    // What the notices kept and did not need goes to the flood in the same frame, and once they are done it
+    // has the whole share again; no frame spends more than that and a piece begun within it.
+    EXPECT_EQ(done.filter("notice@2").size(), 19);
+    EXPECT_EQ(done.filter("line@2").size(), 7);
+    EXPECT_EQ(done.filter("line@3").size(), 8);
+    EXPECT_THAT(spent, Each(AllOf(Ge(FrameBudget::share), Le(FrameBudget::share + 1ms))));
 }
 
 TEST_F(Budget, WorkThatAPieceDoesThroughAnotherBudgetCountsOnce)
