@@ -34,17 +34,7 @@ struct NoticeBursts : ReleaseTest, WithParamInterface<std::tuple<const char*, co
         return launchAs("ann", on(std::get<0>(GetParam()), {.device = std::get<1>(GetParam())}));
     }
 
-    /// Release 1.4 holds the notices of release 1.3, but nothing in it listens to them.
-    static void listen(AppDriver& copy)
-    {
-        if (QString(std::get<0>(GetParam())) == "startterms") {
-            act(copy, [](screens::MainScreen& screen) {
-                screen.channels.connect([&screen](const screens::ChannelNotice& notice) {
-                    screen.notices.dispatchNotice(notice);
-                });
-            });
-        }
-    }
+    static void listen(AppDriver& copy) { listenToNotices(copy, std::get<0>(GetParam())); }
 
     /// Publishes the notices at once, so that the service hands them over a hundred a reply, and lets the
     /// copy act on them. Gives the most texts laid out in a millisecond, in which at most one frame falls.

@@ -2,6 +2,7 @@
 
 #include "releases/scenes.h"
 #include "releases/startterms.h"
+#include "screens/mainscene.h"
 #include "tests/support/app_test.h"
 
 namespace tests {
@@ -17,6 +18,19 @@ protected:
     }
 
     static releases::Unopened& unopened(const AppDriver& copy) { return releases::unopened(copy.screen()); }
+
+    /// Release 1.4 holds the notices of release 1.3, but nothing in it listens to them: this listens as
+    /// release 1.3 does.
+    static void listenToNotices(AppDriver& copy, const QString& scene)
+    {
+        if (scene == "startterms") {
+            act(copy, [](screens::MainScreen& screen) {
+                screen.channels.connect([&screen](const screens::ChannelNotice& notice) {
+                    screen.notices.dispatchNotice(notice);
+                });
+            });
+        }
+    }
 
     /// Does what no control of the release leads to, and waits for it to come to rest.
     static void act(AppDriver& copy, const std::function<void(screens::MainScreen&)>& action)
