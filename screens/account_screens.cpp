@@ -77,7 +77,7 @@ AccountScreens::Form AccountScreens::addForm(Panel& panel, FieldExtras extras, c
                                               .hint = "Password",
                                               .isSecure = true,
                                               .fontSize = fontSize + extras.passwordFont,
-                                              .limit = core::inputLimit(request, "password"),
+                                              .limits = {core::inputLimit(request, "password")},
                                               .listener = [this](InputPhase phase, TextInput& field) {
                                                   passwordListener(phase, field);
                                               }});
@@ -86,7 +86,7 @@ AccountScreens::Form AccountScreens::addForm(Panel& panel, FieldExtras extras, c
         TextInputOptions{.size = size + QSizeF(0, extras.tHeight),
                          .text = "Email Address",
                          .fontSize = fontSize + extras.emailFont,
-                         .limit = core::inputLimit(request, "username"),
+                         .limits = {core::inputLimit(request, "username")},
                          .listener = [this, next = form.passwordField](InputPhase phase, TextInput& field) {
                              emailListener(phase, field, next);
                          }});

@@ -14,7 +14,7 @@ Panel& ChatScreen::open(PanelOptions options)
     parts.profileView.closeProfileView();
     // A document lies above the scene, where it would hide the field that is about to take the keys.
     parts.about.handleDocumentCancelEvent();
-    chatGroup.remove();
+    removeChatGroup();
 
     options.kind = OverlayKind::Blocking;
     options.closesWithAccount = true;
@@ -28,8 +28,16 @@ void ChatScreen::closeChatScreen()
 {
     pendingChat.restart();
     app.device.keyboard.dropFocus();
-    chatGroup.remove();
+    removeChatGroup();
     keepDraft("");
+}
+
+void ChatScreen::removeChatGroup()
+{
+    chatGroup.remove();
+    // What comes back of the lines of that chat goes to no other.
+    liveChat.restart();
+    unsentLines.clear();
 }
 
 void ChatScreen::keepDraft(const QString& text)
@@ -100,6 +108,7 @@ void ChatScreen::openLiveChat(const ChannelNotice& notice)
 
     chatField = panel.add<TextInput>(app.device.keyboard,
                                      TextInputOptions{.size = {0.7 * sizes.W, sizes.largefont},
+                                                      .limits = parts.channels.lineLimits(),
                                                       .listener = [this](InputPhase phase, TextInput& field) {
                                                           onLineInput(phase, field);
                                                       }});
@@ -129,8 +138,26 @@ void ChatScreen::onLineInput(InputPhase phase, TextInput& field)
         return;
 
     // The line shows when the service brings it back.
-    parts.channels.send_a_message_private(field.text());
+    const QString line = field.text();
+    const auto keepUnsent = liveChat.guard([this, line] {
+        unsentLines << line;
+        offerUnsentLine();
+    });
+    parts.channels.send_a_message_private(line,
+                                          lifetime.guard([this, keepUnsent, sender = state.INPUTOBJECTID] {
+                                              if (!state.isAnotherLoggedIn(sender))
+                                                  alert.reportLoss("Your chat line could not be sent.");
+                                              keepUnsent();
+                                          }));
     field.setText("");
+    offerUnsentLine();
+}
+
+void ChatScreen::offerUnsentLine()
+{
+    // What the member has typed since stays; the line waits until it has been sent.
+    if (chatField && chatField->text().isEmpty() && !unsentLines.isEmpty())
+        chatField->setText(unsentLines.takeFirst());
 }
 
 void ChatScreen::showChatLine(const QString& line)

@@ -28,7 +28,9 @@ public:
     /// text; when the screen goes in any other way, the next one for that member starts with it.
     void openCompose();
 
-    /// Opens the live chat between the two members of a chat request or of its acceptance.
+    /// Opens the live chat between the two members of a chat request or of its acceptance. Its field takes
+    /// the longest line that the service carries and that comes back whole. A line that is not sent is said,
+    /// and comes back to the field of that chat once the field is empty.
     void openLiveChat(const ChannelNotice& notice);
 
     /// Opens the live chat that a notice asks for after the present event, so that of a burst of them only
@@ -43,9 +45,11 @@ public:
 private:
     Panel& open(PanelOptions options);
     void closeChatScreen();
+    void removeChatGroup();
     void keepDraft(const QString& text);
     void send();
     void onLineInput(platform::InputPhase phase, platform::TextInput& field);
+    void offerUnsentLine();
     void showChatLine(const QString& line);
 
     /// Whom the compose screen writes to, if anyone.
@@ -55,6 +59,10 @@ private:
     platform::Handle<Transcript> transcript;
     /// Ends when the chat that a notice asked for is opened, or another screen takes its place first.
     platform::Lifetime pendingChat;
+    /// Lasts while one live chat is open.
+    platform::Lifetime liveChat;
+    /// The lines of that chat that were not sent, oldest first, which wait for its field to be empty.
+    QStringList unsentLines;
 
     Parts parts;
 };

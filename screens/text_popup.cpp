@@ -52,9 +52,9 @@ void TextPopup::startUpdateText(const TextEntry& entry, const Handle<FormList>& 
             TextInputOptions{.size = {0.9 * sizes.menuwidth, (entry.isMultiline ? 6 : 1) * sizes.iconSize},
                              .text = (state.*entry.value).value_or(""),
                              .isMultiline = entry.isMultiline,
-                             .limit = profileField == core::profileFields().end()
-                                          ? std::nullopt
-                                          : std::optional(core::inputLimit("profile", profileField->name)),
+                             .limits = profileField == core::profileFields().end()
+                                           ? std::vector<TextLimit>()
+                                           : std::vector{core::inputLimit("profile", profileField->name)},
                              .listener = listener})
         .place(anchor::centre, panel.backing().center());
     panel.slideIn();

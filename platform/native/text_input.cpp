@@ -130,7 +130,7 @@ void Keyboard::focusSibling()
 TextInput::TextInput(Stage& stage, Keyboard& keyboard, TextInputOptions options)
     : NativeObject(stage, options.size,
                    makeEditor(options, fontSizeFor(stage, options, keyboard.unitsPerPoint))),
-      limit(std::move(options.limit)),
+      limits(std::move(options.limits)),
       listener(std::move(options.listener))
 {
     setText(options.text);
@@ -183,7 +183,8 @@ void TextInput::keepAffordable()
 {
     QString now = text();
     const EmojiCounter counter;
-    const bool isOverLimit = limit && limit->measure(now) > limit->most;
+    const bool isOverLimit = std::ranges::any_of(
+        limits, [&now](const TextLimit& limit) { return limit.measure(now) > limit.most; });
     const bool hasTooManyEmoji = counter.span(now).emoji > mostEmoji;
     if (isOverLimit || hasTooManyEmoji || withMarksCapped(now).size() < now.size()) {
         // The edit lies between what it left of the earlier text at either end.
@@ -199,9 +200,13 @@ void TextInput::keepAffordable()
         const qsizetype room =
             std::max<qsizetype>(0, mostEmoji - counter.span(kept[0]).emoji - counter.span(kept[1]).emoji);
         const QStringView added = QStringView(now).sliced(before, now.size() - before - after);
-        const qsizetype fitting =
-            isOverLimit ? fittingStart(added, limit->most - limit->measure(kept[0]) - limit->measure(kept[1]))
-                        : added.size();
+        qsizetype fitting = added.size();
+        if (isOverLimit) {
+            for (const TextLimit& limit : limits) {
+                const qsizetype left = limit.most - limit.measure(kept[0]) - limit.measure(kept[1]);
+                fitting = std::min(fitting, fittingStart(limit, added, left));
+            }
+        }
         const qsizetype taken =
             std::min(hasTooManyEmoji ? counter.span(added, room).length : added.size(), fitting);
 
@@ -223,12 +228,12 @@ void TextInput::keepAffordable()
     chooseWrapping();
 }
 
-qsizetype TextInput::fittingStart(QStringView added, qsizetype unitsLeft) const
+qsizetype TextInput::fittingStart(const TextLimit& limit, QStringView added, qsizetype unitsLeft)
 {
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, added);
     qsizetype fitting = 0;
     for (qsizetype end = graphemes.toNextBoundary(); end > 0; end = graphemes.toNextBoundary()) {
-        unitsLeft -= limit->measure(added.sliced(fitting, end - fitting));
+        unitsLeft -= limit.measure(added.sliced(fitting, end - fitting));
         if (unitsLeft < 0)
             break;
         fitting = end;

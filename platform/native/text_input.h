@@ -49,9 +49,10 @@ struct TextInputOptions {
     bool isSecure = false;
     /// In points. Without one the size suits the screen.
     std::optional<double> fontSize;
-    /// Of what the member types or pastes beyond it, only the start that fits is kept, ending between two
-    /// graphemes. A text set by the app may be longer, and the member can then only shorten it.
-    std::optional<TextLimit> limit;
+    /// Of what the member types or pastes beyond any of them, only the start that fits them all is kept,
+    /// ending between two graphemes. A text set by the app may be longer, and the member can then only
+    /// shorten it.
+    std::vector<TextLimit> limits;
     /// Told what the member does; a text set by the app is no "editing".
     std::function<void(InputPhase, TextInput&)> listener;
 };
@@ -75,14 +76,14 @@ private:
 
     void paint(QPainter& painter) override;
     void notify(InputPhase phase);
-    /// Takes back what an edit put in beyond the emoji that the input can afford or beyond its limit, and the
-    /// marks past the cap on one character, and chooses how a box wraps.
+    /// Takes back what an edit put in beyond the emoji that the input can afford or beyond its limits, and
+    /// the marks past the cap on one character, and chooses how a box wraps.
     void keepAffordable();
-    /// The length of the longest start of an edit's text that fits into what the limit has left.
-    qsizetype fittingStart(QStringView added, qsizetype unitsLeft) const;
+    /// The length of the longest start of an edit's text that fits into what a limit has left.
+    static qsizetype fittingStart(const TextLimit& limit, QStringView added, qsizetype unitsLeft);
     void chooseWrapping();
 
-    std::optional<TextLimit> limit;
+    std::vector<TextLimit> limits;
     std::function<void(InputPhase, TextInput&)> listener;
     bool isSettingText = false;
     /// The text before the latest edit.

@@ -16,6 +16,7 @@ namespace platform {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace std::string_view_literals;
 
 /// Qt would queue any more than this by itself, while their time runs.
 constexpr std::size_t maxPerHost = 6;
@@ -123,6 +124,20 @@ QUrl urlBelow(QUrl base, const QStringList& path, const Query& query)
     if (!pairs.isEmpty())
         base.setQuery(pairs.join('&'), QUrl::StrictMode);
     return base;
+}
+
+qsizetype requestLineLength(const HttpRequest& request)
+{
+    // As Qt writes it, over HTTP/1.1 and without a proxy.
+    QUrl::FormattingOptions format = QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveUserInfo |
+                                     QUrl::RemoveFragment | QUrl::FullyEncoded;
+    QUrl target = request.url;
+    if (target.path().isEmpty())
+        target.setPath("/");
+    else
+        format |= QUrl::NormalizePathSegments;
+    return request.method.size() + std::ssize(" "sv) + target.toEncoded(format).size() +
+           std::ssize(" HTTP/1.1\r\n"sv);
 }
 
 std::optional<QJsonObject> HttpReply::json() const

@@ -35,6 +35,11 @@ struct HttpRequest {
     bool keepsCutBody = false;
 };
 
+/// The bytes of the line with which a request goes out: the method, the path and the query as they are sent,
+/// and the version, with the end of the line. A server may refuse a request for the length of this line
+/// alone.
+qsizetype requestLineLength(const HttpRequest& request);
+
 struct HttpReply {
     /// 0 when no whole answer came.
     int status = 0;

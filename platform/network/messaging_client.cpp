@@ -32,6 +32,14 @@ QJsonObject objectIn(const HttpReply& reply)
     return reply.status == 200 ? decodeJson(reply.body).object() : QJsonObject();
 }
 
+/// What a text takes of an address as the content of a JSON string: escaped as Qt writes it, then
+/// percent-encoded.
+qsizetype lengthInAddress(QStringView text)
+{
+    const QByteArray json = QJsonDocument(QJsonArray{text.toString()}).toJson(QJsonDocument::Compact);
+    return json.sliced(2, json.size() - 4).toPercentEncoding().size();
+}
+
 } // namespace
 
 MessagingClient::MessagingClient(HttpClient& http, EventLoop& loop, MessagingSettings settings, QString uuid)
@@ -82,13 +90,11 @@ void MessagingClient::unsubscribe(const QString& channel)
 void MessagingClient::publish(const Lifetime& owner, const QString& channel, const QJsonObject& message,
                               std::function<void(bool)> onDone)
 {
-    const QString text = encodeJson(message);
     const auto startBefore = lifetime.guard([this](qint64 timeToken) {
         if (!cursor && !listeners.empty() && timeToken > 1)
             cursor = Cursor{.timeToken = QString::number(timeToken - 1)};
     });
-    HttpRequest request =
-        requestFor(channel, {"publish", settings.publishKey, settings.subscribeKey, "0", channel, "0", text});
+    HttpRequest request = requestFor(channel, publishPath(channel, message));
     request.makesRecord = true;
     publications->add(std::move(request), [startBefore, owner = owner.watch(),
                                            onDone = std::move(onDone)](const HttpReply& reply) {
@@ -98,6 +104,12 @@ void MessagingClient::publish(const Lifetime& owner, const QString& channel, con
         if (onDone && owner.isAlive())
             onDone(answer.at(0) == 1);
     });
+}
+
+TextLimit MessagingClient::publishLimit(const QString& channel, const QString& field) const
+{
+    const qsizetype withoutText = requestLineLength({.url = addressOf(publishPath(channel, {{field, ""}}))});
+    return {.measure = lengthInAddress, .most = maxRequestLineLength - withoutText};
 }
 
 void MessagingClient::hereNow(const Lifetime& owner, const QString& channel,
@@ -128,8 +140,18 @@ void MessagingClient::history(const Lifetime& owner, const QString& channel, int
 /// For a channel that is not allowed the request has no address, and so fails without being sent.
 HttpRequest MessagingClient::requestFor(const QString& channel, const QStringList& path, Query query) const
 {
+    return {.url = isAllowed(channel) ? addressOf(path, std::move(query)) : QUrl()};
+}
+
+QUrl MessagingClient::addressOf(const QStringList& path, Query query) const
+{
     query.append({"uuid", uuid});
-    return {.url = isAllowed(channel) ? urlBelow(settings.origin, path, query) : QUrl()};
+    return urlBelow(settings.origin, path, query);
+}
+
+QStringList MessagingClient::publishPath(const QString& channel, const QJsonObject& message) const
+{
+    return {"publish", settings.publishKey, settings.subscribeKey, "0", channel, "0", encodeJson(message)};
 }
 
 QStringList MessagingClient::wantedChannels() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/loop/frame_budget.h"
+#include "platform/native/text_input.h"
 #include "platform/network/http_client.h"
 
 #include <QJsonArray>
@@ -16,6 +17,11 @@ struct MessagingSettings {
     /// Part of the service's key set, but in none of the client's requests.
     QString secretKey;
 };
+
+/// The longest line, its end included, with which a request to the messaging service may begin. The local
+/// services answer a longer one with 414. The app holds to that whichever service it reaches, so that what a
+/// member may write does not hang on where it goes.
+constexpr qsizetype maxRequestLineLength = 8192;
 
 /// A channel and its handlers, each of which may be empty.
 struct Subscription {
@@ -48,6 +54,11 @@ public:
     void publish(const Lifetime& owner, const QString& channel, const QJsonObject& message,
                  std::function<void(bool sent)> onDone = {});
 
+    /// What the text in one field of an otherwise empty message may hold for publish() to send it on a
+    /// channel, counted as the service counts it: by the line of the request, in which the text takes its
+    /// length as JSON, percent-encoded. It says nothing of whether the service allows the channel.
+    TextLimit publishLimit(const QString& channel, const QString& field) const;
+
     /// Asks for the uuids of those who listen to a channel.
     void hereNow(const Lifetime& owner, const QString& channel,
                  std::function<void(std::optional<QStringList>)> onDone = {});
@@ -70,6 +81,8 @@ private:
     };
 
     HttpRequest requestFor(const QString& channel, const QStringList& path, Query query = {}) const;
+    QUrl addressOf(const QStringList& path, Query query = {}) const;
+    QStringList publishPath(const QString& channel, const QJsonObject& message) const;
     QStringList wantedChannels() const;
     void rejoin();
     void poll();

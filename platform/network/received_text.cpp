@@ -10,4 +10,9 @@ std::optional<QString> formatReceivedText(const QJsonValue& message)
     return text.toString();
 }
 
+TextLimit receivedTextLimit()
+{
+    return {.measure = [](QStringView text) { return text.size(); }, .most = maxReceivedTextLength};
+}
+
 } // namespace platform

@@ -16,9 +16,12 @@ QString markerOf(Kind kind)
     return markers.at(static_cast<std::size_t>(kind));
 }
 
+/// The one field of every message that the app publishes.
+constexpr auto textField = "msgtext";
+
 QJsonObject channelMessage(const QString& text)
 {
-    return {{"msgtext", text}};
+    return {{textField, text}};
 }
 
 void processPresence(const QJsonValue&) {}
@@ -95,11 +98,20 @@ void Channels::connectPrivate(const core::Value& channel, std::function<void(con
     chat.subscribe(lifetime, {.channel = *channel, .onMessage = onMessage});
 }
 
-void Channels::send_a_message_private(const QString& line)
+void Channels::send_a_message_private(const QString& line, Callback onNotSent)
 {
     lastSentLine = line;
-    if (PRIVATE_CHANNEL)
-        chat.publish(lifetime, *PRIVATE_CHANNEL, channelMessage(line));
+    // On no channel, as on any that the service does not allow, the publication fails without being sent.
+    chat.publish(lifetime, PRIVATE_CHANNEL.value_or(""), channelMessage(line),
+                 [onNotSent = std::move(onNotSent)](bool sent) {
+                     if (!sent)
+                         onNotSent();
+                 });
+}
+
+std::vector<TextLimit> Channels::lineLimits() const
+{
+    return {chat.publishLimit(PRIVATE_CHANNEL.value_or(""), textField), receivedTextLimit()};
 }
 
 } // namespace screens

@@ -28,7 +28,8 @@ struct ChannelNotice {
     QString second;
 };
 
-/// The main screen's use of the messaging service. Outcomes are not looked at and nothing is sent twice.
+/// The main screen's use of the messaging service. Nothing is sent twice, and only the outcome of a chat line
+/// is looked at.
 class Channels {
 public:
     /// The channel that every copy listens to.
@@ -46,7 +47,12 @@ public:
 
     /// Listens to a channel as the private one, or to none, in place of the one before.
     void connectPrivate(const core::Value& channel, std::function<void(const QString& line)> onLine = {});
-    void send_a_message_private(const QString& line);
+    /// Publishes a line on the private channel, and calls back if the service did not take it, or if there is
+    /// no private channel.
+    void send_a_message_private(const QString& line, platform::Callback onNotSent);
+
+    /// What a line of the private channel may hold, so that the service carries it and it comes back whole.
+    std::vector<platform::TextLimit> lineLimits() const;
 
     platform::MessagingClient chat;
     core::Value PRIVATE_CHANNEL;

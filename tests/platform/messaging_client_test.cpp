@@ -1,4 +1,5 @@
 #include "platform/network/received_text.h"
+#include "tests/support/field_cases.h"
 #include "tests/support/network_test.h"
 
 using namespace platform;
@@ -266,6 +267,33 @@ TEST_F(Messaging, APublicationWhoseAnswerIsLostIsNotRepeated)
     EXPECT_THAT(heard, ElementsAre("gym once"));
 }
 
+TEST_F(Messaging, ATextAsLongAsThePublishLimitAllowsIsSentAndOneByteMoreIsRefused)
+{
+    // Each character of a text at the limit is taken by the services as the limit counts it, whatever the
+    // escapes that the channel, the uuid and the text take in the address.
+    QStringList texts{R"( !"#$%&'()*+,-./:;<=>?@[\]^_`{|}~)", "e\u0301\u05D0\u0628"};
+    for (const FieldCharacter& character : fieldCharacters())
+        texts << character.text;
+    for (const QString& uuid : {QString("u"), QString("ann's phone, 2nd").repeated(4)}) {
+        const auto sender = connect(uuid);
+        for (const QString& channel : {QString("gym"), QString("a b+é@").repeated(15) + "xy"}) {
+            const TextLimit limit = sender->publishLimit(channel, "msgtext");
+            const auto isSent = [&](const QString& text) {
+                return resultOf<bool>(
+                    [&](auto& owner, auto done) { sender->publish(owner, channel, message(text), done); });
+            };
+            for (const QString& each : texts) {
+                SCOPED_TRACE((uuid + ' ' + channel + ' ' + each).toStdString());
+                QString text = each.repeated(limit.most / limit.measure(each) / 2);
+                text += QString(limit.most - limit.measure(text), 'x');
+                ASSERT_EQ(limit.measure(text), limit.most);
+                EXPECT_TRUE(isSent(text));
+                EXPECT_FALSE(isSent(text + 'x'));
+            }
+        }
+    }
+}
+
 TEST_F(Messaging, PresenceFollowsJoinsAndLeaves)
 {
     const auto present = [&] {
@@ -315,6 +343,17 @@ TEST(ReceivedText, IsTheMessagesTextOrNothing)
     for (const QJsonValue& other : std::vector<QJsonValue>{"text", QJsonObject(), QJsonObject{{"msgtext", 7}},
                                                            message(QString(maxReceivedTextLength + 1, 'x'))})
         EXPECT_EQ(formatReceivedText(other), std::nullopt);
+}
+
+TEST(ReceivedText, ComesBackWholeAsLongAsItsLimitTakesIt)
+{
+    const TextLimit limit = receivedTextLimit();
+    for (const QString& each : {QString("x"), QString("🏋"), QString("e\u0301")}) {
+        const QString longest = each.repeated(limit.most / limit.measure(each));
+        ASSERT_EQ(limit.measure(longest), limit.most) << each.toStdString();
+        EXPECT_EQ(formatReceivedText(message(longest)), longest) << each.toStdString();
+        EXPECT_EQ(formatReceivedText(message(longest + each)), std::nullopt) << each.toStdString();
+    }
 }
 
 } // namespace

@@ -202,6 +202,31 @@ TEST_F(Native, AnInputKeepsWhatTheMemberWritesButNoHighStackOfMarks)
     }
 }
 
+TEST_F(Native, AnInputKeepsTheStartOfAPasteThatFitsEachOfItsLimits)
+{
+    // One limit counts UTF-16 units and the other bytes of UTF-8, and either may be the one that binds.
+    const TextLimit units{.measure = [](QStringView text) { return text.size(); }, .most = 6};
+    const TextLimit bytes{.measure = [](QStringView text) { return text.toUtf8().size(); }, .most = 9};
+    const std::pair<QString, QString> cases[] = {
+        {"abcdefgh", "abcdef"},
+        {"éééééé", "ééééz"},
+        {"一二三四", "一二三"},
+        {"a🏋🏋🏋", "a🏋🏋"},
+    };
+    for (const bool isMultiline : {false, true}) {
+        for (const auto& [pasted, kept] : cases) {
+            auto& input = addInput("input", 0, {.isMultiline = isMultiline, .limits = {units, bytes}});
+            phone.tap(QPointF(50, 50));
+            phone.paste(pasted);
+            phone.type("z");
+
+            EXPECT_EQ(input.text(), kept) << pasted.toStdString() << ' ' << isMultiline;
+            input.removeSelf();
+            phone.wait({});
+        }
+    }
+}
+
 TEST_F(Native, ACoveredFieldCannotBeTouchedAndAFieldMayRemoveItself)
 {
     addInput("field", 0);

@@ -46,6 +46,19 @@ TEST_F(Server, AMalformedOrOversizedRequestReachesNoService)
     EXPECT_THAT(services.requests(), IsEmpty());
 }
 
+TEST_F(Server, APublicationIsTakenUpToTheLongestRequestLineThatTheAppSends)
+{
+    const QString publish = "/publish/" + keys.publishKey + '/' + keys.subscribeKey + "/0/gym/0/";
+    const auto lineOf = [&](qsizetype length) {
+        const QByteArray start = "GET " + publish.toUtf8() + "%22";
+        const QByteArray end = "%22 HTTP/1.1\r\n";
+        return start + QByteArray(length - start.size() - end.size(), 'x') + end + "\r\n";
+    };
+    EXPECT_EQ(statusFor(lineOf(maxRequestLineLength)), 200);
+    EXPECT_EQ(statusFor(lineOf(maxRequestLineLength + 1)), 414);
+    EXPECT_THAT(services.published("gym"), SizeIs(1));
+}
+
 TEST_F(Server, ItRefusesWrongKeysChannelsMessagesAndPaths)
 {
     const QString publish = "/publish/" + keys.publishKey + '/' + keys.subscribeKey + "/0/";

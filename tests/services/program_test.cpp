@@ -122,6 +122,26 @@ TEST_F(ServicesProgram, SampleMembersHaveAProfileAndAPortraitButNoLogIn)
     EXPECT_THAT(photos, SizeIs(6));
 }
 
+TEST_F(ServicesProgram, RefusesThePublicationsThatTheTestServicesRefuse)
+{
+    start();
+    for (const MessagingSettings& keys :
+         {loadSettings(dataDir.filePath("settings.ini")).messaging, services.settings().messaging}) {
+        SCOPED_TRACE(keys.origin.toString().toStdString());
+        MessagingClient client(http, loop, keys, "ann's phone");
+        const TextLimit limit = client.publishLimit("gym", "msgtext");
+        const auto isSent = [&](qsizetype units) {
+            QString text(limit.most / 20, QChar(0x4E00));
+            text += QString(units - limit.measure(text), 'x');
+            return resultOf<bool>([&](auto& owner, auto done) {
+                client.publish(owner, "gym", {{"msgtext", text}}, done);
+            });
+        };
+        EXPECT_TRUE(isSent(limit.most));
+        EXPECT_FALSE(isSent(limit.most + 1));
+    }
+}
+
 TEST_F(ServicesProgram, ItSaysWhyItCannotStart)
 {
     EXPECT_THAT(refusalOf({"--members", "-1"}), HasSubstr("--members needs a number"));

@@ -3,6 +3,7 @@
 #include "tests/support/full_disk.h"
 
 #include "core/fields.h"
+#include "screens/kit/transcript.h"
 
 #include <QJsonDocument>
 
@@ -22,6 +23,46 @@ QString fullList()
         names << username(QString("%1").arg(names.size(), 3, 10, QChar('0')));
     names.removeLast();
     return core::encodeNames(names);
+}
+
+namespace {
+
+const screens::Transcript* transcriptIn(const platform::DisplayObject& object)
+{
+    if (const auto* transcript = dynamic_cast<const screens::Transcript*>(&object))
+        return transcript;
+    if (const auto* group = dynamic_cast<const platform::Group*>(&object)) {
+        for (const auto& child : group->children()) {
+            if (const auto* transcript = transcriptIn(*child))
+                return transcript;
+        }
+    }
+    return nullptr;
+}
+
+void collectParts(const platform::DisplayObject& object, std::vector<const platform::Text*>& parts)
+{
+    if (const auto* text = dynamic_cast<const platform::Text*>(&object))
+        parts.push_back(text);
+    if (const auto* group = dynamic_cast<const platform::Group*>(&object)) {
+        for (const auto& child : group->children())
+            collectParts(*child, parts);
+    }
+}
+
+} // namespace
+
+std::vector<ChatPart> chatParts(const AppDriver& copy)
+{
+    std::vector<const platform::Text*> texts;
+    if (const auto* transcript = transcriptIn(copy.stage().root()))
+        collectParts(*transcript, texts);
+    std::ranges::stable_sort(texts, {},
+                             [](const platform::Text* text) { return text->contentBounds().top(); });
+    std::vector<ChatPart> parts;
+    for (const platform::Text* text : texts)
+        parts.push_back({text->shownText(), text->options().color});
+    return parts;
 }
 
 QString AppTest::photoUrl()

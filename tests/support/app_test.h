@@ -14,6 +14,16 @@ QString names(const QStringList& members);
 /// name of three letters.
 QString fullList();
 
+/// One of the texts in which the live chat shows its lines: a long line takes several, one beneath another.
+struct ChatPart {
+    QString text;
+    QColor color;
+};
+
+/// The parts of the lines in a copy's live chat, from the top down, whether they are scrolled into sight or
+/// not.
+std::vector<ChatPart> chatParts(const AppDriver& copy);
+
 /// The fixture of the tests that use the whole app, on services that start empty.
 class AppTest : public testing::Test {
 protected:
