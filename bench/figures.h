@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bench/chat_flood.h"
 #include "bench/stopwatch.h"
 
 #include <QString>
@@ -40,6 +41,7 @@ struct DeviceFigures {
     AppFigures warmLaunch;
     AppFigures costlyLaunch;
     AppFigures fullRecordsLaunch;
+    FloodFigures flood;
     double bareCropsMs = 0;
     Times bareFrames;
 };

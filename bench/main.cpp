@@ -23,6 +23,8 @@ void runBenchmark()
     parser.addOption(
         {"full-records",
          "Measures only a start among 1000 members whose fields are all at the backends' limits."});
+    parser.addOption(
+        {"flood", "Measures only a stranger's flood of a live chat, in about a minute and a half."});
     parser.process(QCoreApplication::arguments());
 
     const bool asJson = parser.isSet("json");
@@ -53,6 +55,12 @@ void runBenchmark()
         });
     }
 
+    const auto measureFlood = [](const QString& device) {
+        return bench::DeviceFigures{.device = device, .flood = bench::measureChatFlood(device)};
+    };
+    if (parser.isSet("flood"))
+        return measureOnly(bench::floodFigures, measureFlood);
+
     const QList hostileText{bench::measureHostileText("iphone"), bench::measureHostileText("ipad")};
     std::cout << bench::hostileTextReport(hostileText, parser.isSet("json")).toStdString();
     const bool missesHostileText =
@@ -65,10 +73,13 @@ void runBenchmark()
         return;
     }
 
+    const QList flood{measureFlood("iphone"), measureFlood("ipad")};
+    std::cout << bench::partialReport(flood, bench::floodFigures, asJson).toStdString();
+
     bench::Benchmark benchmark;
     const QList devices{benchmark.measure("iphone"), benchmark.measure("ipad")};
     std::cout << (parser.isSet("json") ? jsonReport(devices) : tableReport(devices)).toStdString();
-    QStringList missed = missedTargets(devices);
+    QStringList missed = missedTargets(devices) + bench::missedFigures(flood, bench::floodFigures);
     if (missesHostileText)
         missed << "hostile_text_ms";
     if (!missed.isEmpty())

@@ -140,6 +140,16 @@ const QList<Figure> fullRecordsFigures{
     {"full_records_peak_mb", [](const DeviceFigures& device) { return device.fullRecordsLaunch.peakMb; }, 0,
      400}};
 
+// A stranger's flood of a live chat holds neither the memory nor the other notices.
+const QList<Figure> floodFigures{
+    {"flood_memory_growth_mb", [](const DeviceFigures& device) { return device.flood.memoryGrowthMb; }, 0,
+     100},
+    {"flood_notice_late_ms", [](const DeviceFigures& device) { return device.flood.noticeLateMs; }, 0, 1000},
+    {"flood_own_line_late_ms", [](const DeviceFigures& device) { return device.flood.ownLineLateMs; }, 0,
+     1000},
+    {"flood_longest_step_ms", [](const DeviceFigures& device) { return device.flood.longestStepMs; }, 0,
+     150}};
+
 QString partialReport(const QList<DeviceFigures>& devices, const QList<Figure>& figures, bool asJson)
 {
     if (asJson) {

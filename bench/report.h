@@ -27,10 +27,11 @@ QString partialReport(const QList<DeviceFigures>& devices, const QList<Figure>& 
 /// The figures that a device has missed, with that device's name.
 QStringList missedFigures(const QList<DeviceFigures>& devices, const QList<Figure>& figures);
 
-/// What `--costly-start`, `--warm-start` and `--full-records` measure.
+/// What `--costly-start`, `--warm-start`, `--full-records` and `--flood` measure.
 extern const QList<Figure> costlyStartFigures;
 extern const QList<Figure> warmStartFigures;
 extern const QList<Figure> fullRecordsFigures;
+extern const QList<Figure> floodFigures;
 
 /// Each target that a device has missed, with that device's name.
 QStringList missedTargets(const QList<DeviceFigures>& devices);

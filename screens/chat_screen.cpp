@@ -38,6 +38,7 @@ void ChatScreen::removeChatGroup()
     // What comes back of the lines of that chat goes to no other.
     liveChat.restart();
     unsentLines.clear();
+    awaitedLines.clear();
 }
 
 void ChatScreen::keepDraft(const QString& text)
@@ -139,7 +140,11 @@ void ChatScreen::onLineInput(InputPhase phase, TextInput& field)
 
     // The line shows when the service brings it back.
     const QString line = field.text();
+    awaitedLines << line;
+    if (awaitedLines.size() > mostAwaitedLines)
+        awaitedLines.removeFirst();
     const auto keepUnsent = liveChat.guard([this, line] {
+        awaitedLines.removeOne(line);
         unsentLines << line;
         offerUnsentLine();
     });
@@ -163,8 +168,9 @@ void ChatScreen::offerUnsentLine()
 void ChatScreen::showChatLine(const QString& line)
 {
     // The colour is decided as the line comes, though it may show a few frames later.
+    const bool isOwn = awaitedLines.removeOne(line);
     if (transcript)
-        transcript->add(line, line == parts.channels.lastSentLine ? Qt::blue : Qt::black);
+        transcript->add(line, line == parts.channels.lastSentLine ? Qt::blue : Qt::black, isOwn);
 }
 
 } // namespace screens

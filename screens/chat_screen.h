@@ -63,6 +63,10 @@ private:
     platform::Lifetime liveChat;
     /// The lines of that chat that were not sent, oldest first, which wait for its field to be empty.
     QStringList unsentLines;
+    /// The lines that the member sent in that chat, oldest first, until the service brings them back; far
+    /// more than a member sends before the first comes back.
+    QStringList awaitedLines;
+    static constexpr qsizetype mostAwaitedLines = 100;
 
     Parts parts;
 };

@@ -38,17 +38,20 @@ Transcript::Transcript(Stage& stage, const controls::Widget& widget, const QRect
     setPosition(frame.topLeft());
 }
 
-void Transcript::add(const QString& line, QColor color)
+void Transcript::add(const QString& line, QColor color, bool isOwn)
 {
     // A line ends after its last emoji that a text shows, however many parts it is shown in.
     waitingLines.push_back({.rest = line.left(counter.span(line, mostEmoji).length),
                             .color = color,
                             .direction = line.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight,
-                            .came = loop().now()});
-    // One that as many newer lines follow would go as soon as it was shown.
-    while (waiting() > mostLines) {
-        const auto unbegun = std::ranges::find(waitingLines, false, &Line::isBegun);
-        waitingLines.erase(unbegun);
+                            .came = loop().now(),
+                            .isOwn = isOwn});
+    while (waiting() > mostWaiting) {
+        const auto another = std::ranges::find_if(
+            waitingLines, [](const Line& waiting) { return !waiting.isBegun && !waiting.isOwn; });
+        if (another == waitingLines.end())
+            break;
+        waitingLines.erase(another);
     }
     if (waiting() == 1)
         budget.addInParts(lifetime(), [this](Duration affordable) { return showPart(affordable); });
@@ -56,7 +59,7 @@ void Transcript::add(const QString& line, QColor color)
 
 void Transcript::dropWhatWaitsTooLong()
 {
-    while (waiting() > 1 && !waitingLines.front().isBegun &&
+    while (waiting() > 1 && !waitingLines.front().isBegun && !waitingLines.front().isOwn &&
            loop().now() - waitingLines.front().came > longestWait)
         waitingLines.pop_front();
 }

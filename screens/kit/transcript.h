@@ -20,15 +20,22 @@ public:
     /// kilobytes at most, so that even a stranger's flood of the longest lines holds a bounded memory.
     static constexpr qsizetype mostLines = 500;
 
-    /// How long a line may wait to be laid out while newer ones wait behind it. Only a flood that comes
-    /// faster than lines can be laid out makes one wait so long; the lines it holds up are left out, so
-    /// that the member's own line is not held up behind them.
-    static constexpr platform::Duration longestWait{750'000};
+    /// How long another member's line may wait to be laid out while newer ones wait behind it. Only a flood
+    /// that comes faster than lines can be laid out makes one wait so long; the lines it holds up are left
+    /// out, so that the member's own line is not held up behind them.
+    static constexpr platform::Duration longestWait{700'000};
+
+    /// The lines that may wait, whatever the rate: more than come within `longestWait` at the fastest that
+    /// the messaging service delivers, about 1,100 a second, so that it is mostly the wait that chooses
+    /// what is left out.
+    static constexpr qsizetype mostWaiting = 2000;
 
     Transcript(platform::Stage& stage, const controls::Widget& widget, const QRectF& frame,
                const Sizes& sizes);
 
-    void add(const QString& line, QColor color);
+    /// Adds a line after the others. The member's own is never left out for the sake of those that came
+    /// before it or after it.
+    void add(const QString& line, QColor color, bool isOwn = false);
 
     /// The lines that have come but are not shown whole yet.
     qsizetype waiting() const { return static_cast<qsizetype>(waitingLines.size()); }
@@ -44,6 +51,7 @@ private:
         /// That of the whole line, which its later parts keep whatever letter they begin with.
         Qt::LayoutDirection direction;
         platform::Duration came;
+        bool isOwn = false;
         /// What the next part takes at least, in UTF-16 units.
         qsizetype shortestPart = 1;
         bool isBegun = false;
@@ -59,8 +67,7 @@ private:
     /// one; answers whether no line waits any more.
     bool showPart(platform::Duration affordable);
 
-    /// Leaves out the lines that have waited too long while newer ones wait, or that as many newer ones
-    /// have come after.
+    /// Leaves out the lines that have waited too long while newer ones wait.
     void dropWhatWaitsTooLong();
 
     /// Takes away the oldest lines beyond those kept, and moves the rest up into their place.

@@ -143,6 +143,25 @@ TEST_P(ChatFlood, OfLinesThatCostMoreThanAFrameHoldsUpNothingElse)
     expectNeitherTheInvitationNorTheOwnLineHeldUp();
 }
 
+TEST_P(ChatFlood, NeverLeavesOutTheMembersOwnLineThoughItWaitedLongerThanTheOthersMay)
+{
+    // Each frame lays out one row of a long line, which then takes longer than a line may wait.
+    costOfARow = 20ms;
+    services.publish(channel, QJsonObject{{"msgtext", floodLine(0)}});
+    floodAFrame();
+    ann.type("Mine\n");
+    const Duration sent = host.clock.now();
+    // Once Ann's line has reached the service, another comes after it.
+    floodAFrame();
+    services.publish(channel, QJsonObject{{"msgtext", floodLine(1)}});
+
+    EXPECT_LT(framesUntil([&] { return partReading(ann.stage().root(), "Mine"); }), 600);
+    EXPECT_GT(host.clock.now() - sent, screens::Transcript::longestWait);
+    // The line after it waited as long, and is left out.
+    framesUntil([&] { return partsShown(ann.stage().root()).back()->shownText() == "Mine"; });
+    EXPECT_THAT(keptLines(ann.stage().root()), ElementsAre(0));
+}
+
 INSTANTIATE_TEST_SUITE_P(Releases, ChatFlood,
                          Combine(Values("mainscene", "release13", "startterms"), Values("iphone", "ipad")));
 
