@@ -439,6 +439,61 @@ TEST_F(Native, AMagnifiedPageStaysDrawnWhileItIsDragged)
     }
 }
 
+/// A page on the tablet, magnified so much that its letters are too large for the glyph cache: each that it
+/// draws from its outline costs what the test says.
+struct MagnifiedPage : Native {
+    WebPage& open(const QString& text, Duration perLetter)
+    {
+        const QString path = tablet.folder()->filePath("page.html");
+        writeBytes(path, text.toHtmlEscaped().toUtf8());
+        auto& page = tablet.stage().root().add<WebPage>(frame, path);
+        host.clock.setCostOfWork([&page, perLetter] { return page.drawnFromOutlines() * perLetter; });
+        return page;
+    }
+
+    void close(WebPage& page)
+    {
+        host.clock.setCostOfWork({});
+        page.removeSelf();
+        tablet.wait(0ms);
+    }
+
+    /// Draws the page in every frame until it is drawn sharp whole.
+    QImage drawnWhole(WebPage& page)
+    {
+        QImage shot;
+        for (int frames = 0; frames < 60 && (shot.isNull() || !page.isDrawnWhole()); ++frames) {
+            tablet.wait(EventLoop::frameInterval);
+            shot = tablet.screenshot();
+        }
+        EXPECT_TRUE(page.isDrawnWhole());
+        return shot;
+    }
+
+    Driver tablet{host, "ipad"};
+    const QRect frame{0, 0, 1536, 1024};
+    const QString words = QString("Lorem ipsum dolor sit amet ").repeated(2000);
+};
+
+TEST_F(MagnifiedPage, WhileItMovesItsLettersAreDrawnFromTheGlyphCache)
+{
+    auto& page = open(words, 100us);
+    drawnWhole(page);
+    const qsizetype atRest = page.drawnFromOutlines();
+    const QPointF centre = QRectF(frame).center();
+    tablet.press(centre);
+    for (int step = 1; step <= 5; ++step) {
+        const int paints = page.paints();
+        tablet.moveTo(centre - QPointF(0, 40.0 * step));
+        tablet.screenshot();
+        EXPECT_GT(page.paints(), paints) << "step " << step;
+        EXPECT_EQ(page.drawnFromOutlines(), atRest) << "step " << step;
+        tablet.wait(EventLoop::frameInterval);
+    }
+    tablet.release();
+    close(page);
+}
+
 TEST_F(Native, APageLoadsNothingButItself)
 {
     QImage red(300, 300, QImage::Format_RGB32);
