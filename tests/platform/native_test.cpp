@@ -470,10 +470,43 @@ struct MagnifiedPage : Native {
         return shot;
     }
 
+    /// The page of a text as it is drawn sharp whole, with nothing else in its frames.
+    QImage drawnAlone(const QString& text, Duration perLetter)
+    {
+        auto& page = open(text, perLetter);
+        QImage shot = drawnWhole(page);
+        close(page);
+        return shot;
+    }
+
+    /// The rows of the frame in which two drawings of the page differ, beside its scroll bar, which is as
+    /// long as the part of the page that is laid out says.
+    std::vector<int> differentRows(const QImage& one, const QImage& other) const
+    {
+        std::vector<int> rows;
+        for (int y = frame.top(); y <= frame.bottom(); ++y)
+            for (int x = frame.left(); x < frame.right() - scrollBarWidth; ++x)
+                if (one.pixel(x, y) != other.pixel(x, y)) {
+                    rows.push_back(y);
+                    break;
+                }
+        return rows;
+    }
+
     Driver tablet{host, "ipad"};
     const QRect frame{0, 0, 1536, 1024};
+    const int scrollBarWidth = 16;
     const QString words = QString("Lorem ipsum dolor sit amet ").repeated(2000);
 };
+
+TEST_F(MagnifiedPage, StackedMarksAreWholeOnEveryLineWhereverOneBandMeetsTheNext)
+{
+    // Marks stacked high on a letter reach up out of its line, into the one above.
+    const QString unit = underMarks("a", mostMarksOnOneCharacter) + ' ';
+    const QString text = unit.repeated(20'000 / unit.size());
+    // In bands of a line or two over a few paints, and in a paint of bands of many lines.
+    EXPECT_THAT(differentRows(drawnAlone(text, 40us), drawnAlone(text, 2us)), IsEmpty());
+}
 
 TEST_F(MagnifiedPage, WhileItMovesItsLettersAreDrawnFromTheGlyphCache)
 {
