@@ -14,6 +14,8 @@
 #include <QMimeData>
 #include <QPainter>
 
+#include <ranges>
+
 #include <gmock/gmock.h>
 
 using namespace platform;
@@ -36,6 +38,19 @@ TEST(Devices, HaveTheContentAreaOfTheirClass)
         EXPECT_EQ(DeviceFacts::named(name).value().contentArea(), area) << name;
     for (const char* name : {"", "tv", "android", "android:0x0", "android:800x", "android:100x9000"})
         EXPECT_FALSE(DeviceFacts::named(name)) << name;
+}
+
+/// Which rows of a frame on the screen have ink on them.
+std::vector<bool> inkedRows(const QImage& screen, const QRect& frame)
+{
+    std::vector<bool> inked;
+    for (int y = frame.top(); y <= frame.bottom(); ++y) {
+        bool any = false;
+        for (int x = frame.left(); x <= frame.right() && !any; ++x)
+            any = qGray(screen.pixel(x, y)) < 128;
+        inked.push_back(any);
+    }
+    return inked;
 }
 
 struct Native : Test {
@@ -302,17 +317,6 @@ TEST_F(Native, APageIsDrawnAgainOnlyWhenItChanges)
 
 TEST_F(Native, AMagnifiedPageFillsInOverAFewFramesAndDrawsNoMoreThanItCanAffordInOne)
 {
-    // Which rows of the frame have ink on them.
-    const auto inkedRows = [](const QImage& screen, const QRect& frame) {
-        std::vector<bool> inked;
-        for (int y = frame.top(); y <= frame.bottom(); ++y) {
-            bool any = false;
-            for (int x = frame.left(); x <= frame.right() && !any; ++x)
-                any = qGray(screen.pixel(x, y)) < 128;
-            inked.push_back(any);
-        }
-        return inked;
-    };
     // Whether the page's text reaches nearly to the bottom of the frame, which holds at most a line more, or
     // a few where marks stacked high make lines taller. The text is darker than the page's white, and
     // lighter than the black beneath the page.
@@ -439,6 +443,22 @@ TEST_F(Native, AMagnifiedPageStaysDrawnWhileItIsDragged)
     }
 }
 
+/// Another frame budget of a loop, which spends all of each frame's share as the frame begins.
+class BudgetThatSpendsEveryFrame {
+public:
+    BudgetThatSpendsEveryFrame(EventLoop& loop, ManualClock& clock) : budget(loop)
+    {
+        budget.addInParts(owner, [&clock](Duration) {
+            clock.spend(FrameBudget::share);
+            return false;
+        });
+    }
+
+private:
+    FrameBudget budget;
+    Lifetime owner;
+};
+
 /// A page on the tablet, magnified so much that its letters are too large for the glyph cache: each that it
 /// draws from its outline costs what the test says.
 struct MagnifiedPage : Native {
@@ -506,6 +526,36 @@ TEST_F(MagnifiedPage, StackedMarksAreWholeOnEveryLineWhereverOneBandMeetsTheNext
     const QString text = unit.repeated(20'000 / unit.size());
     // In bands of a line or two over a few paints, and in a paint of bands of many lines.
     EXPECT_THAT(differentRows(drawnAlone(text, 40us), drawnAlone(text, 2us)), IsEmpty());
+}
+
+TEST_F(MagnifiedPage, EachPaintDrawsALineSharpWhileAnotherBudgetSpendsItsFrameFirst)
+{
+    const QImage sharp = drawnAlone(words, 100us);
+    // The rows with ink on them that are drawn as in the page drawn sharp, and how many the first line has.
+    const std::vector<bool> inked = inkedRows(sharp, frame);
+    const auto sharpRows = [&](const QImage& shot) {
+        const std::vector<int> different = differentRows(shot, sharp);
+        return std::ranges::count_if(std::views::iota(frame.top(), frame.bottom() + 1), [&](int row) {
+            return inked[row - frame.top()] && !std::ranges::binary_search(different, row);
+        });
+    };
+    const auto firstLine = std::ranges::find(inked, true);
+    const auto rowsOfALine = std::find(firstLine, inked.end(), false) - firstLine;
+
+    const BudgetThatSpendsEveryFrame other(tablet.device().loop, host.clock);
+    auto& page = open(words, 100us);
+    for (int frames = 0; frames < 20; ++frames) {
+        const int paints = page.paints();
+        const qsizetype before = page.drawnFromOutlines();
+        const QImage shot = tablet.screenshot();
+        if (page.paints() > paints) {
+            EXPECT_GT(page.drawnFromOutlines(), before) << "frame " << frames;
+            EXPECT_GE(sharpRows(shot), rowsOfALine) << "frame " << frames;
+        }
+        tablet.wait(EventLoop::frameInterval);
+    }
+    EXPECT_GT(page.paints(), 0);
+    close(page);
 }
 
 TEST_F(MagnifiedPage, WhileItMovesItsLettersAreDrawnFromTheGlyphCache)
