@@ -558,6 +558,24 @@ TEST_F(MagnifiedPage, EachPaintDrawsALineSharpWhileAnotherBudgetSpendsItsFrameFi
     close(page);
 }
 
+// Not so yet: while another budget spends every frame, each paint draws sharp only the line in which the rest
+// that the paint before left begins, which that paint drew already, and the page gets no sharper.
+TEST_F(MagnifiedPage, DISABLED_IsDrawnSharpWithinASecondWhileAnotherBudgetSpendsEveryFrame)
+{
+    const QImage sharp = drawnAlone(words, 100us);
+
+    const BudgetThatSpendsEveryFrame other(tablet.device().loop, host.clock);
+    auto& page = open(words, 100us);
+    QImage shot;
+    for (int frames = 0; frames < 60; ++frames) {
+        tablet.wait(EventLoop::frameInterval);
+        shot = tablet.screenshot();
+    }
+    EXPECT_TRUE(page.isDrawnWhole());
+    EXPECT_THAT(differentRows(shot, sharp), IsEmpty());
+    close(page);
+}
+
 TEST_F(MagnifiedPage, WhileItMovesItsLettersAreDrawnFromTheGlyphCache)
 {
     auto& page = open(words, 100us);
