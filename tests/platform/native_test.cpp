@@ -576,6 +576,26 @@ TEST_F(MagnifiedPage, DISABLED_IsDrawnSharpWithinASecondWhileAnotherBudgetSpends
     close(page);
 }
 
+TEST_F(MagnifiedPage, WhatAPaintTakesLeavesTheWorkThatFollowsInItsFrameLess)
+{
+    FrameBudget budget(tablet.device().loop);
+    Lifetime owner;
+    // A paint that takes all of the frame's share, and one that takes some of it.
+    for (const Duration perLetter : {100us, 5us}) {
+        auto& page = open(words, perLetter);
+        const Duration start = host.clock.workTime();
+        tablet.screenshot();
+        const Duration painted = host.clock.workTime() - start;
+        EXPECT_GT(painted, 2ms) << perLetter;
+        for (int piece = 0; piece < 20; ++piece)
+            budget.add(owner, [this] { host.clock.spend(1ms); });
+        // The work after the paint gets what the paint left of the frame's share, and at least a piece.
+        EXPECT_LE(host.clock.workTime() - start, std::max(painted, FrameBudget::share) + 1ms) << perLetter;
+        close(page);
+        tablet.wait(1s);
+    }
+}
+
 TEST_F(MagnifiedPage, WhileItMovesItsLettersAreDrawnFromTheGlyphCache)
 {
     auto& page = open(words, 100us);
