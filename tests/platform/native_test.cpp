@@ -76,6 +76,26 @@ struct Native : Test {
         return root.add<WebPage>(QRectF(0, 0, 640, 400), path);
     }
 
+    /// Drags the page up, a frame at each step of the finger, until it moves no further. Each step goes
+    /// through `aroundStep`, so that it can look before and after.
+    void dragToTheEnd(
+        const WebPage& page,
+        const std::function<void(const Callback& step)>& aroundStep = [](const Callback& step) { step(); })
+    {
+        for (int offset = -1; std::exchange(offset, page.scrollOffset()) != page.scrollOffset();) {
+            phone.press({300, 390});
+            for (double y = 350; y >= 0; y -= 50) {
+                aroundStep([&] {
+                    phone.moveTo({300, y});
+                    phone.wait(EventLoop::frameInterval);
+                });
+            }
+            // At rest, so that it does not glide.
+            phone.wait(200ms);
+            phone.release();
+        }
+    }
+
     /// The file that the app is given when the member chooses one of these bytes; empty after a cancel.
     QByteArray choosePhoto(const QByteArray& bytes)
     {
@@ -259,19 +279,12 @@ TEST_F(Native, AHugePageCanBeReadToItsEndAndIsLaidOutAStretchAtATime)
         // Each emoji laid out costs as much as a frame's share affords a hundred of.
         host.clock.setCostOfWork([&] { return emojiLaidOut() * 80us; });
 
-        for (int offset = -1; std::exchange(offset, page.scrollOffset()) != page.scrollOffset();) {
-            phone.press({300, 390});
-            for (double y = 350; y >= 0; y -= 50) {
-                // However far the finger goes, a frame lays out a stretch for it and one that follows.
-                const qsizetype before = emojiLaidOut();
-                phone.moveTo({300, y});
-                phone.wait(EventLoop::frameInterval);
-                EXPECT_LE(emojiLaidOut() - before, 2 * mostEmoji);
-            }
-            // At rest, so that it does not glide.
-            phone.wait(200ms);
-            phone.release();
-        }
+        dragToTheEnd(page, [&](const Callback& move) {
+            // However far the finger goes, a frame lays out a stretch for it and one that follows.
+            const qsizetype before = emojiLaidOut();
+            move();
+            EXPECT_LE(emojiLaidOut() - before, 2 * mostEmoji);
+        });
         EXPECT_EQ(phone.screenshot().pixelColor(400, 340), Qt::red);
         host.clock.setCostOfWork({});
         page.removeSelf();
@@ -613,6 +626,15 @@ TEST_F(MagnifiedPage, WhileItMovesItsLettersAreDrawnFromTheGlyphCache)
     }
     tablet.release();
     close(page);
+}
+
+TEST_F(Native, AHugePageIsReadToItsEndWhileAnotherBudgetSpendsEveryFrame)
+{
+    const BudgetThatSpendsEveryFrame other(phone.device().loop, host.clock);
+    auto& page = addPage(QString("Lorem ipsum dolor sit amet ").repeated(500) +
+                         R"(<p style="background: red">End<br><br></p>)");
+    dragToTheEnd(page);
+    EXPECT_EQ(phone.screenshot().pixelColor(400, 340), Qt::red);
 }
 
 TEST_F(Native, APageLoadsNothingButItself)
