@@ -9,9 +9,11 @@
 #include "platform/storage/files.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QGlyphRun>
 #include <QGraphicsProxyWidget>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -117,18 +119,20 @@ protected:
         // What was drawn of a page that moves under the finger is no longer kept, and it is drawn again whole
         // in each frame: softly, where its sharp letters would cost too much, and sharp in the frames after.
         if (scrolled) {
-            drawSoftly(region);
+            mostDrawnAtOnce_ = std::max(mostDrawnAtOnce_, drawSoftly(region));
             drawLater(region);
             loop.chargeBudgets(frame, loop.workTime() - start);
             return;
         }
         const Sharp sharp = drawSharp(region, start, affordable);
-        mostDrawnAtOnce_ = std::max(mostDrawnAtOnce_, sharp.drawn);
+        qsizetype drawn = sharp.drawn;
         if (sharp.end <= region.bottom()) {
             // Beneath the lines that this paint affords, the page is not left blank until a later one.
-            drawSoftly(QRect(region.left(), sharp.end, region.width(), region.bottom() + 1 - sharp.end));
+            drawn +=
+                drawSoftly(QRect(region.left(), sharp.end, region.width(), region.bottom() + 1 - sharp.end));
             drawLater(QRect(region.left(), sharp.rest, region.width(), region.bottom() + 1 - sharp.rest));
         }
+        mostDrawnAtOnce_ = std::max(mostDrawnAtOnce_, drawn);
         // What the paint took leaves the budgets that follow in the frame less.
         loop.chargeBudgets(frame, loop.workTime() - start);
     }
@@ -204,6 +208,31 @@ private:
         return first;
     }
 
+    struct Line {
+        QTextLine text;
+        /// Where in the viewport it lies.
+        int top;
+        int bottom;
+        /// As many of its characters as it has in the region that it was found in.
+        double characters;
+    };
+
+    /// The lines that reach into a region of the viewport.
+    std::vector<Line> linesWithin(const QRect& region)
+    {
+        const int offset = verticalScrollBar()->value();
+        const double top = region.top() + offset;
+        const double bottom = region.bottom() + 1 + offset;
+        std::vector<Line> lines;
+        forLinesWithin(region, [&](const QTextBlock&, const QTextLine& line, const QRectF& rect) {
+            const double part = (std::min(rect.bottom(), bottom) - std::max(rect.top(), top)) / rect.height();
+            lines.push_back(
+                {line, qCeil(rect.top()) - offset, qCeil(rect.bottom()) - offset, part * line.textLength()});
+            return true;
+        });
+        return lines;
+    }
+
     struct Sharp {
         qsizetype drawn;
         /// Where in the viewport the lines drawn sharp end.
@@ -218,22 +247,7 @@ private:
     /// so that each paint gets further.
     Sharp drawSharp(const QRect& region, Duration start, Duration affordable)
     {
-        struct Line {
-            int top;
-            int bottom;
-            double characters;
-        };
-        const int offset = verticalScrollBar()->value();
-        const double top = region.top() + offset;
-        const double bottom = region.bottom() + 1 + offset;
-        // A line counts for as much of it as is in the region.
-        std::vector<Line> lines;
-        forLinesWithin(region, [&](const QTextBlock&, const QTextLine& line, const QRectF& rect) {
-            const double part = (std::min(rect.bottom(), bottom) - std::max(rect.top(), top)) / rect.height();
-            lines.push_back(
-                {qCeil(rect.top()) - offset, qCeil(rect.bottom()) - offset, part * line.textLength()});
-            return true;
-        });
+        const std::vector<Line> lines = linesWithin(region);
         const int none = std::numeric_limits<int>::max();
         Sharp sharp{0, none, none};
         int drawnTo = region.top();
@@ -302,11 +316,13 @@ private:
     bool isDrawnFromOutlines() const { return isLargeGlyph(font().pixelSize(), deviceScale()); }
 
     /// Draws a region of the page from letters just small enough for the glyph cache, as a picture scaled up
-    /// to the screen's pixels. It costs about as much as on a phone, and is a little soft.
-    void drawSoftly(const QRect& region)
+    /// to the screen's pixels. It costs about as much as on a phone, and is a little soft. Answers how many
+    /// characters it drew from their outlines all the same, such as those of letters larger than the page's
+    /// own.
+    qsizetype drawSoftly(const QRect& region)
     {
         if (region.isEmpty())
-            return;
+            return 0;
         // Image pixels to a pixel of the page.
         const double scale = softLetterShare * largestCachedGlyph / font().pixelSize();
         QImage picture((QSizeF(region.size()) * scale).toSize().expandedTo({1, 1}), QImage::Format_RGB32);
@@ -325,6 +341,24 @@ private:
         QPainter painter(viewport());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRectF(region), picture);
+        return drawnFromOutlinesAt(region, scale);
+    }
+
+    /// Counts, as drawn from their outlines, the characters of each line across a region whose letters are
+    /// too large for the glyph cache at a scale, as far as the line is in the region.
+    qsizetype drawnFromOutlinesAt(const QRect& region, double scale)
+    {
+        double drawn = 0;
+        for (const Line& line : linesWithin(region)) {
+            const QList<QGlyphRun> runs = line.text.glyphRuns();
+            if (std::ranges::any_of(runs, [scale](const QGlyphRun& run) {
+                    return isLargeGlyph(run.rawFont().pixelSize(), scale);
+                }))
+                drawn += line.characters;
+        }
+        const auto counted = qsizetype(qCeil(drawn));
+        drawnFromOutlines_ += counted;
+        return counted;
     }
 
     /// Calls `act` with each line that reaches into a region of the viewport, its block and where it lies in

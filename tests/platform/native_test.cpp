@@ -14,6 +14,8 @@
 #include <QMimeData>
 #include <QPainter>
 
+#include <ranges>
+
 #include <gmock/gmock.h>
 
 using namespace platform;
@@ -38,6 +40,19 @@ TEST(Devices, HaveTheContentAreaOfTheirClass)
         EXPECT_FALSE(DeviceFacts::named(name)) << name;
 }
 
+/// Which rows of a frame on the screen have ink on them.
+std::vector<bool> inkedRows(const QImage& screen, const QRect& frame)
+{
+    std::vector<bool> inked;
+    for (int y = frame.top(); y <= frame.bottom(); ++y) {
+        bool any = false;
+        for (int x = frame.left(); x <= frame.right() && !any; ++x)
+            any = qGray(screen.pixel(x, y)) < 128;
+        inked.push_back(any);
+    }
+    return inked;
+}
+
 struct Native : Test {
     TextInput& addInput(const QString& name, double y, TextInputOptions options = {})
     {
@@ -59,6 +74,26 @@ struct Native : Test {
         const QString path = phone.folder()->filePath("page.html");
         writeBytes(path, html.toUtf8());
         return root.add<WebPage>(QRectF(0, 0, 640, 400), path);
+    }
+
+    /// Drags the page up, a frame at each step of the finger, until it moves no further. Each step goes
+    /// through `aroundStep`, so that it can look before and after.
+    void dragToTheEnd(
+        const WebPage& page,
+        const std::function<void(const Callback& step)>& aroundStep = [](const Callback& step) { step(); })
+    {
+        for (int offset = -1; std::exchange(offset, page.scrollOffset()) != page.scrollOffset();) {
+            phone.press({300, 390});
+            for (double y = 350; y >= 0; y -= 50) {
+                aroundStep([&] {
+                    phone.moveTo({300, y});
+                    phone.wait(EventLoop::frameInterval);
+                });
+            }
+            // At rest, so that it does not glide.
+            phone.wait(200ms);
+            phone.release();
+        }
     }
 
     /// The file that the app is given when the member chooses one of these bytes; empty after a cancel.
@@ -269,19 +304,12 @@ TEST_F(Native, AHugePageCanBeReadToItsEndAndIsLaidOutAStretchAtATime)
         // Each emoji laid out costs as much as a frame's share affords a hundred of.
         host.clock.setCostOfWork([&] { return emojiLaidOut() * 80us; });
 
-        for (int offset = -1; std::exchange(offset, page.scrollOffset()) != page.scrollOffset();) {
-            phone.press({300, 390});
-            for (double y = 350; y >= 0; y -= 50) {
-                // However far the finger goes, a frame lays out a stretch for it and one that follows.
-                const qsizetype before = emojiLaidOut();
-                phone.moveTo({300, y});
-                phone.wait(EventLoop::frameInterval);
-                EXPECT_LE(emojiLaidOut() - before, 2 * mostEmoji);
-            }
-            // At rest, so that it does not glide.
-            phone.wait(200ms);
-            phone.release();
-        }
+        dragToTheEnd(page, [&](const Callback& move) {
+            // However far the finger goes, a frame lays out a stretch for it and one that follows.
+            const qsizetype before = emojiLaidOut();
+            move();
+            EXPECT_LE(emojiLaidOut() - before, 2 * mostEmoji);
+        });
         EXPECT_EQ(phone.screenshot().pixelColor(400, 340), Qt::red);
         host.clock.setCostOfWork({});
         page.removeSelf();
@@ -327,17 +355,6 @@ TEST_F(Native, APageIsDrawnAgainOnlyWhenItChanges)
 
 TEST_F(Native, AMagnifiedPageFillsInOverAFewFramesAndDrawsNoMoreThanItCanAffordInOne)
 {
-    // Which rows of the frame have ink on them.
-    const auto inkedRows = [](const QImage& screen, const QRect& frame) {
-        std::vector<bool> inked;
-        for (int y = frame.top(); y <= frame.bottom(); ++y) {
-            bool any = false;
-            for (int x = frame.left(); x <= frame.right() && !any; ++x)
-                any = qGray(screen.pixel(x, y)) < 128;
-            inked.push_back(any);
-        }
-        return inked;
-    };
     // Whether the page's text reaches nearly to the bottom of the frame, which holds at most a line more, or
     // a few where marks stacked high make lines taller. The text is darker than the page's white, and
     // lighter than the black beneath the page.
@@ -462,6 +479,187 @@ TEST_F(Native, AMagnifiedPageStaysDrawnWhileItIsDragged)
         page.removeSelf();
         screen.wait(0ms);
     }
+}
+
+/// Another frame budget of a loop, which spends all of each frame's share as the frame begins.
+class BudgetThatSpendsEveryFrame {
+public:
+    BudgetThatSpendsEveryFrame(EventLoop& loop, ManualClock& clock) : budget(loop)
+    {
+        budget.addInParts(owner, [&clock](Duration) {
+            clock.spend(FrameBudget::share);
+            return false;
+        });
+    }
+
+private:
+    FrameBudget budget;
+    Lifetime owner;
+};
+
+/// A page on the tablet, magnified so much that its letters are too large for the glyph cache: each that it
+/// draws from its outline costs what the test says.
+struct MagnifiedPage : Native {
+    WebPage& open(const QString& text, Duration perLetter)
+    {
+        const QString path = tablet.folder()->filePath("page.html");
+        writeBytes(path, text.toHtmlEscaped().toUtf8());
+        auto& page = tablet.stage().root().add<WebPage>(frame, path);
+        host.clock.setCostOfWork([&page, perLetter] { return page.drawnFromOutlines() * perLetter; });
+        return page;
+    }
+
+    void close(WebPage& page)
+    {
+        host.clock.setCostOfWork({});
+        page.removeSelf();
+        tablet.wait(0ms);
+    }
+
+    /// Draws the page in every frame until it is drawn sharp whole.
+    QImage drawnWhole(WebPage& page)
+    {
+        QImage shot;
+        for (int frames = 0; frames < 60 && (shot.isNull() || !page.isDrawnWhole()); ++frames) {
+            tablet.wait(EventLoop::frameInterval);
+            shot = tablet.screenshot();
+        }
+        EXPECT_TRUE(page.isDrawnWhole());
+        return shot;
+    }
+
+    /// The page of a text as it is drawn sharp whole, with nothing else in its frames.
+    QImage drawnAlone(const QString& text, Duration perLetter)
+    {
+        auto& page = open(text, perLetter);
+        QImage shot = drawnWhole(page);
+        close(page);
+        return shot;
+    }
+
+    /// The rows of the frame in which two drawings of the page differ, beside its scroll bar, which is as
+    /// long as the part of the page that is laid out says.
+    std::vector<int> differentRows(const QImage& one, const QImage& other) const
+    {
+        std::vector<int> rows;
+        for (int y = frame.top(); y <= frame.bottom(); ++y)
+            for (int x = frame.left(); x < frame.right() - scrollBarWidth; ++x)
+                if (one.pixel(x, y) != other.pixel(x, y)) {
+                    rows.push_back(y);
+                    break;
+                }
+        return rows;
+    }
+
+    Driver tablet{host, "ipad"};
+    const QRect frame{0, 0, 1536, 1024};
+    const int scrollBarWidth = 16;
+    const QString words = QString("Lorem ipsum dolor sit amet ").repeated(2000);
+};
+
+TEST_F(MagnifiedPage, StackedMarksAreWholeOnEveryLineWhereverOneBandMeetsTheNext)
+{
+    // Marks stacked high on a letter reach up out of its line, into the one above.
+    const QString unit = underMarks("a", mostMarksOnOneCharacter) + ' ';
+    const QString text = unit.repeated(20'000 / unit.size());
+    // In bands of a line or two over a few paints, and in a paint of bands of many lines.
+    EXPECT_THAT(differentRows(drawnAlone(text, 40us), drawnAlone(text, 2us)), IsEmpty());
+}
+
+TEST_F(MagnifiedPage, EachPaintDrawsALineSharpWhileAnotherBudgetSpendsItsFrameFirst)
+{
+    const QImage sharp = drawnAlone(words, 100us);
+    // The rows with ink on them that are drawn as in the page drawn sharp, and how many the first line has.
+    const std::vector<bool> inked = inkedRows(sharp, frame);
+    const auto sharpRows = [&](const QImage& shot) {
+        const std::vector<int> different = differentRows(shot, sharp);
+        return std::ranges::count_if(std::views::iota(frame.top(), frame.bottom() + 1), [&](int row) {
+            return inked[row - frame.top()] && !std::ranges::binary_search(different, row);
+        });
+    };
+    const auto firstLine = std::ranges::find(inked, true);
+    const auto rowsOfALine = std::find(firstLine, inked.end(), false) - firstLine;
+
+    const BudgetThatSpendsEveryFrame other(tablet.device().loop, host.clock);
+    auto& page = open(words, 100us);
+    for (int frames = 0; frames < 20; ++frames) {
+        const int paints = page.paints();
+        const qsizetype before = page.drawnFromOutlines();
+        const QImage shot = tablet.screenshot();
+        if (page.paints() > paints) {
+            EXPECT_GT(page.drawnFromOutlines(), before) << "frame " << frames;
+            EXPECT_GE(sharpRows(shot), rowsOfALine) << "frame " << frames;
+        }
+        tablet.wait(EventLoop::frameInterval);
+    }
+    EXPECT_GT(page.paints(), 0);
+    close(page);
+}
+
+// Not so yet: while another budget spends every frame, each paint draws sharp only the line in which the rest
+// that the paint before left begins, which that paint drew already, and the page gets no sharper.
+TEST_F(MagnifiedPage, DISABLED_IsDrawnSharpWithinASecondWhileAnotherBudgetSpendsEveryFrame)
+{
+    const QImage sharp = drawnAlone(words, 100us);
+
+    const BudgetThatSpendsEveryFrame other(tablet.device().loop, host.clock);
+    auto& page = open(words, 100us);
+    QImage shot;
+    for (int frames = 0; frames < 60; ++frames) {
+        tablet.wait(EventLoop::frameInterval);
+        shot = tablet.screenshot();
+    }
+    EXPECT_TRUE(page.isDrawnWhole());
+    EXPECT_THAT(differentRows(shot, sharp), IsEmpty());
+    close(page);
+}
+
+TEST_F(MagnifiedPage, WhatAPaintTakesLeavesTheWorkThatFollowsInItsFrameLess)
+{
+    FrameBudget budget(tablet.device().loop);
+    Lifetime owner;
+    // A paint that takes all of the frame's share, and one that takes some of it.
+    for (const Duration perLetter : {100us, 5us}) {
+        auto& page = open(words, perLetter);
+        const Duration start = host.clock.workTime();
+        tablet.screenshot();
+        const Duration painted = host.clock.workTime() - start;
+        EXPECT_GT(painted, 2ms) << perLetter;
+        for (int piece = 0; piece < 20; ++piece)
+            budget.add(owner, [this] { host.clock.spend(1ms); });
+        // The work after the paint gets what the paint left of the frame's share, and at least a piece.
+        EXPECT_LE(host.clock.workTime() - start, std::max(painted, FrameBudget::share) + 1ms) << perLetter;
+        close(page);
+        tablet.wait(1s);
+    }
+}
+
+TEST_F(MagnifiedPage, WhileItMovesItsLettersAreDrawnFromTheGlyphCache)
+{
+    auto& page = open(words, 100us);
+    drawnWhole(page);
+    const qsizetype atRest = page.drawnFromOutlines();
+    const QPointF centre = QRectF(frame).center();
+    tablet.press(centre);
+    for (int step = 1; step <= 5; ++step) {
+        const int paints = page.paints();
+        tablet.moveTo(centre - QPointF(0, 40.0 * step));
+        tablet.screenshot();
+        EXPECT_GT(page.paints(), paints) << "step " << step;
+        EXPECT_EQ(page.drawnFromOutlines(), atRest) << "step " << step;
+        tablet.wait(EventLoop::frameInterval);
+    }
+    tablet.release();
+    close(page);
+}
+
+TEST_F(Native, AHugePageIsReadToItsEndWhileAnotherBudgetSpendsEveryFrame)
+{
+    const BudgetThatSpendsEveryFrame other(phone.device().loop, host.clock);
+    auto& page = addPage(QString("Lorem ipsum dolor sit amet ").repeated(500) +
+                         R"(<p style="background: red">End<br><br></p>)");
+    dragToTheEnd(page);
+    EXPECT_EQ(phone.screenshot().pixelColor(400, 340), Qt::red);
 }
 
 TEST_F(Native, APageLoadsNothingButItself)

@@ -1,3 +1,4 @@
+#include "core/fields.h"
 #include "tests/releases/release_test.h"
 
 using namespace testing;
@@ -152,6 +153,48 @@ TEST_P(AnyBackendOwnProfile, AnInvitationOrAnAcceptanceThatAFullListHasNoRoomFor
     EXPECT_TRUE(bob.sees("images/gChat.png"));
     EXPECT_EQ(record("ann")["invited"], lists["invited"]);
     EXPECT_EQ(record("ann")["accepted"], lists["accepted"]);
+}
+
+/// A name list of strangers that Bob's username would make so many bytes longer than its field takes: none,
+/// which fills it to its last byte, or one.
+QString listThatBobTakesBeyondItsLimit(const QString& field, qsizetype bytes)
+{
+    const qsizetype longest = core::fieldTable("profile")[field].toInt() + bytes;
+    const auto withBob = [](const QStringList& names) {
+        return core::encodedSize(core::encodeNames(names + QStringList{username("bob")}));
+    };
+    QStringList names;
+    while (withBob(names + QStringList{username("m0000")}) <= longest)
+        names << username(QString("m%1").arg(names.size(), 4, 10, QChar('0')));
+    // The last name is made longer a byte at a time.
+    while (withBob(names) < longest)
+        names.last().prepend('x');
+    return core::encodeNames(names);
+}
+
+TEST_P(AnyBackendOwnProfile, AnInvitationThatFillsAListToItsLastByteIsSavedAndPublishedAndOneByteMoreIsNot)
+{
+    const QString invited = listThatBobTakesBeyondItsLimit("invited", 0);
+    const QString accepted = listThatBobTakesBeyondItsLimit("accepted", 1);
+    auto ann = launchAnnHolding({{"invited", invited}, {"accepted", accepted}});
+    viewBob(ann);
+    ann.tap("images/Profile_InviteToWorkout.png");
+    ann.agree();
+    EXPECT_FALSE(ann.sees(listIsFull));
+    // Compared whole, a list of 10,000 bytes would fill the message.
+    EXPECT_TRUE(record("ann")["invited"] ==
+                core::encodeNames(core::decodeNames(invited).value() + QStringList{username("bob")}));
+    EXPECT_THAT(notices(), Contains("INVITE:bob@gym.test:ann@gym.test"));
+
+    act(ann, [](screens::MainScreen& screen) {
+        screen.overlays.clearAll();
+        screen.notices.dispatchNotice(
+            {screens::ChannelNotice::Kind::Invite, username("ann"), username("bob")});
+    });
+    ann.agree();
+    EXPECT_TRUE(ann.sees(listIsFull));
+    EXPECT_TRUE(record("ann")["accepted"] == accepted);
+    EXPECT_THAT(notices(), Not(Contains("INVITEACCEPT:ann@gym.test:bob@gym.test")));
 }
 
 INSTANTIATE_TEST_SUITE_P(, AnyBackendOwnProfile, Values("release13", "startterms", "mainscene"));
