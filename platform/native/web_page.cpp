@@ -114,14 +114,15 @@ protected:
         }
         const qint64 frame = loop.frameNumber();
         const Duration start = loop.workTime();
-        const Duration affordable = FrameBudget::share - loop.budgetsSpentIn(frame);
+        const Duration affordable = claim.affordable(frame);
         breakCrowdedLines(region);
         // What was drawn of a page that moves under the finger is no longer kept, and it is drawn again whole
         // in each frame: softly, where its sharp letters would cost too much, and sharp in the frames after.
         if (scrolled) {
             mostDrawnAtOnce_ = std::max(mostDrawnAtOnce_, drawSoftly(region));
             drawLater(region);
-            loop.chargeBudgets(frame, loop.workTime() - start);
+            claim.setWaiting(true);
+            claim.charge(frame, loop.workTime() - start);
             return;
         }
         const Sharp sharp = drawSharp(region, start, affordable);
@@ -133,8 +134,10 @@ protected:
             drawLater(QRect(region.left(), sharp.rest, region.width(), region.bottom() + 1 - sharp.rest));
         }
         mostDrawnAtOnce_ = std::max(mostDrawnAtOnce_, drawn);
-        // What the paint took leaves the budgets that follow in the frame less.
-        loop.chargeBudgets(frame, loop.workTime() - start);
+        // What the paint took leaves the budgets that follow in the frame less, and while it leaves some of
+        // the page soft, it has a part of each frame however much the others have to do.
+        claim.setWaiting(sharp.end <= region.bottom());
+        claim.charge(frame, loop.workTime() - start);
     }
 
     void scrollContentsBy(int dx, int dy) override
@@ -155,7 +158,7 @@ private:
         const int end = std::min(from + revealedAtOnce, page.characterCount());
         const qint64 frame = loop.frameNumber();
         const Duration start = loop.workTime();
-        const Duration affordable = FrameBudget::share - loop.budgetsSpentIn(frame);
+        const Duration affordable = claim.affordable(frame);
         qsizetype cost = 0;
         for (QTextBlock block = page.findBlock(from); block.isValid() && block.position() < end;
              block = block.next()) {
@@ -172,7 +175,7 @@ private:
             revealed = block.position() + block.length();
         }
         // What the stretch took leaves the budgets that follow in the frame less.
-        loop.chargeBudgets(frame, loop.workTime() - start);
+        claim.charge(frame, loop.workTime() - start);
     }
 
     /// Ends a paragraph that would cost too much to wrap or to lay out at once, and leaves the rest of it to
@@ -260,11 +263,14 @@ private:
                 sharp.rest = qFloor(line.top - double(line.bottom - line.top) / 4);
                 break;
             }
-            // The band's lines, as many as the characters that the frame still affords, and at least one.
+            // The band's lines, as many as the characters that the frame still affords, and at least one that
+            // begins in the region: the line above it, which only reaches into the region, an earlier paint
+            // drew sharp already.
             const qsizetype units = bandSizer.units(std::max(affordable - spent, Duration{}));
             double characters = 0;
             std::size_t end = next;
-            while (end < lines.size() && (end == next || characters + lines[end].characters <= double(units)))
+            while (end < lines.size() && (end == next || lines[end - 1].top < region.top() ||
+                                          characters + lines[end].characters <= double(units)))
                 characters += lines[end++].characters;
             const int bandBottom = end == lines.size() ? region.bottom() + 1
                                                        : std::min(lines[end - 1].bottom, region.bottom() + 1);
@@ -444,6 +450,8 @@ private:
     }
 
     EventLoop& loop;
+    /// Its place among the loop's budgets, for its paints and the stretches that it lays out.
+    FrameClaim claim{loop};
     int revealed = 0;
     int paints_ = 0;
     bool hasScrolled = false;

@@ -537,14 +537,15 @@ struct MagnifiedPage : Native {
         return shot;
     }
 
-    /// The rows of the frame in which two drawings of the page differ, beside its scroll bar, which is as
-    /// long as the part of the page that is laid out says.
-    std::vector<int> differentRows(const QImage& one, const QImage& other) const
+    /// The rows of the frame in which two drawings of the page differ by more than a number of levels of
+    /// grey, beside its scroll bar, which is as long as the part of the page that is laid out says.
+    std::vector<int> differentRows(const QImage& one, const QImage& other, int levels = 0) const
     {
         std::vector<int> rows;
         for (int y = frame.top(); y <= frame.bottom(); ++y)
             for (int x = frame.left(); x < frame.right() - scrollBarWidth; ++x)
-                if (one.pixel(x, y) != other.pixel(x, y)) {
+                if (std::abs(qGray(one.pixel(x, y)) - qGray(other.pixel(x, y))) > levels ||
+                    (levels == 0 && one.pixel(x, y) != other.pixel(x, y))) {
                     rows.push_back(y);
                     break;
                 }
@@ -596,9 +597,7 @@ TEST_F(MagnifiedPage, EachPaintDrawsALineSharpWhileAnotherBudgetSpendsItsFrameFi
     close(page);
 }
 
-// Not so yet: while another budget spends every frame, each paint draws sharp only the line in which the rest
-// that the paint before left begins, which that paint drew already, and the page gets no sharper.
-TEST_F(MagnifiedPage, DISABLED_IsDrawnSharpWithinASecondWhileAnotherBudgetSpendsEveryFrame)
+TEST_F(MagnifiedPage, IsDrawnSharpWithinASecondWhileAnotherBudgetSpendsEveryFrame)
 {
     const QImage sharp = drawnAlone(words, 100us);
 
@@ -610,7 +609,9 @@ TEST_F(MagnifiedPage, DISABLED_IsDrawnSharpWithinASecondWhileAnotherBudgetSpends
         shot = tablet.screenshot();
     }
     EXPECT_TRUE(page.isDrawnWhole());
-    EXPECT_THAT(differentRows(shot, sharp), IsEmpty());
+    // Where one paint's rest meets what the paint before drew, an edge of a letter may come out a level of
+    // grey darker; a letter drawn soft differs by far more.
+    EXPECT_THAT(differentRows(shot, sharp, 2), IsEmpty());
     close(page);
 }
 
