@@ -329,8 +329,9 @@ private:
     {
         if (region.isEmpty())
             return 0;
-        // Image pixels to a pixel of the page.
-        const double scale = softLetterShare * largestCachedGlyph / font().pixelSize();
+        // Image pixels to a pixel of the page, from its largest letters in the region, which may be larger
+        // than its own font, as those of a message are.
+        const double scale = softLetterShare * largestCachedGlyph / largestLettersWithin(region);
         QImage picture((QSizeF(region.size()) * scale).toSize().expandedTo({1, 1}), QImage::Format_RGB32);
         picture.fill(palette().base().color());
         {
@@ -348,6 +349,17 @@ private:
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRectF(region), picture);
         return drawnFromOutlinesAt(region, scale);
+    }
+
+    /// The pixel size of the largest letters of the lines across a region, or of the page's own font.
+    double largestLettersWithin(const QRect& region)
+    {
+        double largest = font().pixelSize();
+        for (const Line& line : linesWithin(region)) {
+            for (const QGlyphRun& run : line.text.glyphRuns())
+                largest = std::max(largest, run.rawFont().pixelSize());
+        }
+        return largest;
     }
 
     /// Counts, as drawn from their outlines, the characters of each line across a region whose letters are

@@ -500,10 +500,11 @@ private:
 /// A page on the tablet, magnified so much that its letters are too large for the glyph cache: each that it
 /// draws from its outline costs what the test says.
 struct MagnifiedPage : Native {
-    WebPage& open(const QString& text, Duration perLetter)
+    /// Opens a page of a text, or with `asMail` of the text as the mail screen writes it, in larger letters.
+    WebPage& open(const QString& text, Duration perLetter, bool asMail = false)
     {
         const QString path = tablet.folder()->filePath("page.html");
-        writeBytes(path, text.toHtmlEscaped().toUtf8());
+        writeBytes(path, ((asMail ? "<FONT SIZE=+2>" : "") + text.toHtmlEscaped()).toUtf8());
         auto& page = tablet.stage().root().add<WebPage>(frame, path);
         host.clock.setCostOfWork([&page, perLetter] { return page.drawnFromOutlines() * perLetter; });
         return page;
@@ -637,21 +638,23 @@ TEST_F(MagnifiedPage, WhatAPaintTakesLeavesTheWorkThatFollowsInItsFrameLess)
 
 TEST_F(MagnifiedPage, WhileItMovesItsLettersAreDrawnFromTheGlyphCache)
 {
-    auto& page = open(words, 100us);
-    drawnWhole(page);
-    const qsizetype atRest = page.drawnFromOutlines();
-    const QPointF centre = QRectF(frame).center();
-    tablet.press(centre);
-    for (int step = 1; step <= 5; ++step) {
-        const int paints = page.paints();
-        tablet.moveTo(centre - QPointF(0, 40.0 * step));
-        tablet.screenshot();
-        EXPECT_GT(page.paints(), paints) << "step " << step;
-        EXPECT_EQ(page.drawnFromOutlines(), atRest) << "step " << step;
-        tablet.wait(EventLoop::frameInterval);
+    for (const bool asMail : {false, true}) {
+        auto& page = open(words, 100us, asMail);
+        drawnWhole(page);
+        const qsizetype atRest = page.drawnFromOutlines();
+        const QPointF centre = QRectF(frame).center();
+        tablet.press(centre);
+        for (int step = 1; step <= 5; ++step) {
+            const int paints = page.paints();
+            tablet.moveTo(centre - QPointF(0, 40.0 * step));
+            tablet.screenshot();
+            EXPECT_GT(page.paints(), paints) << "step " << step << (asMail ? " of mail" : "");
+            EXPECT_EQ(page.drawnFromOutlines(), atRest) << "step " << step << (asMail ? " of mail" : "");
+            tablet.wait(EventLoop::frameInterval);
+        }
+        tablet.release();
+        close(page);
     }
-    tablet.release();
-    close(page);
 }
 
 TEST_F(Native, AHugePageIsReadToItsEndWhileAnotherBudgetSpendsEveryFrame)

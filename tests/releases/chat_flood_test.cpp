@@ -92,7 +92,7 @@ struct ChatFlood : ReleaseTest, WithParamInterface<std::tuple<const char*, const
         constexpr Duration frame = EventLoop::frameInterval;
         ann.wait(frame - (host.clock.now() + 1us) % frame);
         mostInAFrame = std::max(mostInAFrame, host.clock.workTime() - before);
-        mostKept = std::max(mostKept, qsizetype(keptLines(ann.stage().root()).size()));
+        mostKept = std::max(mostKept, keptLines(ann.stage().root()).size());
     }
 
     /// The frames of the flood that pass until something holds.
