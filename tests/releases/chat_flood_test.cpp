@@ -134,6 +134,7 @@ TEST_P(ChatFlood, AsFastAsTheServiceTakesItKeepsTheNewestLinesAndHoldsUpNothingE
     EXPECT_EQ(kept.size() + 1, screens::Transcript::mostLines);
     EXPECT_TRUE(std::ranges::is_sorted(kept));
     EXPECT_GT(kept.last(), sent - 5 * linesAFrame);
+    ann.saveScreenshot(QString(std::get<0>(GetParam())) + "-" + std::get<1>(GetParam()) + "-flooded-chat");
 }
 
 TEST_P(ChatFlood, OfLinesThatCostMoreThanAFrameHoldsUpNothingElse)
