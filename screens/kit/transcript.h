@@ -16,8 +16,9 @@ namespace screens {
 /// others.
 class Transcript : public platform::Group {
 public:
-    /// The lines kept, the newest: far more than a member scrolls back through in a chat, and each a few
-    /// kilobytes at most, so that even a stranger's flood of the longest lines holds a bounded memory.
+    /// The lines kept, the newest: far more than a member scrolls back through in a chat. Laid out, the
+    /// longest line of a costly mix of scripts takes some 50 KB, so that even a stranger's flood of them
+    /// holds some 25 MB.
     static constexpr qsizetype mostLines = 500;
 
     /// How long another member's line may wait to be laid out while newer ones wait behind it. Only a flood
@@ -39,9 +40,6 @@ public:
 
     /// The lines that have come but are not shown whole yet.
     qsizetype waiting() const { return static_cast<qsizetype>(waitingLines.size()); }
-
-    /// The lines shown, whole or in part.
-    qsizetype shown() const { return static_cast<qsizetype>(shownLines.size()); }
 
 private:
     struct Line {
@@ -72,6 +70,7 @@ private:
 
     /// Takes away the oldest lines beyond those kept, and moves the rest up into their place.
     void keepTheNewest();
+    qsizetype shown() const { return static_cast<qsizetype>(shownLines.size()); }
 
     platform::ScrollView& view;
     /// Holds the rows; it moves up as the oldest lines go.
