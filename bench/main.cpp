@@ -12,7 +12,7 @@ namespace {
 void runBenchmark()
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription("Measures the app with 1000 members, which takes about four minutes.");
+    parser.setApplicationDescription("Measures the app with 1000 members, which takes about eight minutes.");
     parser.addHelpOption();
     parser.addOption({"json", "Prints one object, with the worse device's figure for each target."});
     parser.addOption({"hostile-text", "Measures only the costliest texts, which takes about a minute."});
