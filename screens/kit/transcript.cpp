@@ -9,6 +9,10 @@ namespace {
 
 constexpr Duration scrollTime = 1200ms;
 
+// How far the rows may move up before they are moved back: as far as some hundred long lines reach, so that
+// moving back is seldom, and far less than Qt can draw a text from its group.
+constexpr double longestOffset = 100'000;
+
 // In UTF-16 units, more than a row holds of any script at the chat's sizes. A part is laid out only as far
 // as its time allows, so that this bounds only what is looked through beyond the rows laid out.
 constexpr qsizetype firstPart = 2048;
@@ -125,7 +129,20 @@ void Transcript::keepTheNewest()
             part.remove();
         shownLines.pop_front();
     }
-    rows.setPosition({0, firstTop - shownLines.front().top});
+    const double offset = firstTop - shownLines.front().top;
+    if (-offset < longestOffset)
+        return rows.setPosition({0, offset});
+
+    // Qt draws a text no further than some millions of pixels from its group, so once the rows have moved up
+    // far, they come back to the group's origin, each at the place where it was seen.
+    for (Shown& line : shownLines) {
+        line.top += offset;
+        for (const Handle<Text>& part : line.parts)
+            part->setPosition(part->position() + QPointF(0, offset));
+    }
+    lastBottom += offset;
+    lastLineCentre += offset;
+    rows.setPosition({});
 }
 
 } // namespace screens

@@ -134,6 +134,9 @@ TEST_P(ChatFlood, AsFastAsTheServiceTakesItKeepsTheNewestLinesAndHoldsUpNothingE
     EXPECT_EQ(kept.size() + 1, screens::Transcript::mostLines);
     EXPECT_TRUE(std::ranges::is_sorted(kept));
     EXPECT_GT(kept.last(), sent - 5 * linesAFrame);
+    // However many went before it, the oldest line kept lies near the origin of the group of lines, so that
+    // no line lies further from it than those kept reach, well within how far from it Qt can draw a text.
+    EXPECT_LT(partsShown(ann.stage().root()).front()->y(), 200'000);
     ann.saveScreenshot(QString(std::get<0>(GetParam())) + "-" + std::get<1>(GetParam()) + "-flooded-chat");
 }
 
