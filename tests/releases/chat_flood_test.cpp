@@ -17,39 +17,21 @@ QString floodLine(int number)
     return start + letters.repeated(201).left(1206 - start.size());
 }
 
-/// The texts of a copy's live chat, from the top down: each line, or each part of a long one.
-std::vector<const Text*> partsShown(const DisplayObject& object)
-{
-    std::vector<const Text*> parts;
-    const std::function<void(const DisplayObject&, bool)> walk = [&](const DisplayObject& each,
-                                                                     bool isInChat) {
-        isInChat = isInChat || dynamic_cast<const screens::Transcript*>(&each);
-        if (const auto* text = dynamic_cast<const Text*>(&each); text && isInChat)
-            parts.push_back(text);
-        if (const auto* group = dynamic_cast<const Group*>(&each))
-            for (const auto& child : group->children())
-                walk(*child, isInChat);
-    };
-    walk(object, false);
-    std::ranges::stable_sort(parts, {}, [](const Text* part) { return part->contentBounds().top(); });
-    return parts;
-}
-
 /// The part of a copy's live chat that reads so, if there is one.
-const Text* partReading(const DisplayObject& object, const QString& text)
+std::optional<ChatPart> partReading(const AppDriver& copy, const QString& text)
 {
-    const auto parts = partsShown(object);
-    const auto found = std::ranges::find(parts, text, &Text::shownText);
-    return found == parts.end() ? nullptr : *found;
+    const std::vector<ChatPart> parts = chatParts(copy);
+    const auto found = std::ranges::find(parts, text, &ChatPart::text);
+    return found == parts.end() ? std::nullopt : std::optional(*found);
 }
 
 /// The numbers of the flood's lines that a copy shows, from the top down.
-QList<int> keptLines(const DisplayObject& object)
+QList<int> keptLines(const AppDriver& copy)
 {
     QList<int> numbers;
-    for (const Text* part : partsShown(object)) {
-        if (part->shownText().startsWith('#'))
-            numbers << part->shownText().mid(1).section(' ', 0, 0).toInt();
+    for (const ChatPart& part : chatParts(copy)) {
+        if (part.text.startsWith('#'))
+            numbers << part.text.mid(1).section(' ', 0, 0).toInt();
     }
     return numbers;
 }
@@ -76,9 +58,9 @@ struct ChatFlood : ReleaseTest, WithParamInterface<std::tuple<const char*, const
         EXPECT_LE(framesUntil([&] { return ann.sees("Bob invited you to workout."); }), 60);
         ann.decline();
         ann.type("Mine\n");
-        EXPECT_LE(framesUntil([&] { return partReading(ann.stage().root(), "Mine"); }), 60);
-        ASSERT_TRUE(partReading(ann.stage().root(), "Mine"));
-        EXPECT_EQ(partReading(ann.stage().root(), "Mine")->options().color, Qt::blue);
+        EXPECT_LE(framesUntil([&] { return partReading(ann, "Mine").has_value(); }), 60);
+        ASSERT_TRUE(partReading(ann, "Mine"));
+        EXPECT_EQ(partReading(ann, "Mine")->color, Qt::blue);
         EXPECT_LE(mostInAFrame, FrameBudget::share + 20 * costOfARow);
     }
 
@@ -92,7 +74,7 @@ struct ChatFlood : ReleaseTest, WithParamInterface<std::tuple<const char*, const
         constexpr Duration frame = EventLoop::frameInterval;
         ann.wait(frame - (host.clock.now() + 1us) % frame);
         mostInAFrame = std::max(mostInAFrame, host.clock.workTime() - before);
-        mostKept = std::max(mostKept, keptLines(ann.stage().root()).size());
+        mostKept = std::max(mostKept, keptLines(ann).size());
     }
 
     /// The frames of the flood that pass until something holds.
@@ -127,7 +109,7 @@ TEST_P(ChatFlood, AsFastAsTheServiceTakesItKeepsTheNewestLinesAndHoldsUpNothingE
     expectNeitherTheInvitationNorTheOwnLineHeldUp();
 
     // Far more came than were laid out, and the lines kept are the newest, in the order they came.
-    const QList<int> kept = keptLines(ann.stage().root());
+    const QList<int> kept = keptLines(ann);
     EXPECT_GT(sent, 5 * screens::Transcript::mostLines);
     EXPECT_LE(mostKept, screens::Transcript::mostLines);
     // Ann's own line is one of them.
@@ -136,7 +118,7 @@ TEST_P(ChatFlood, AsFastAsTheServiceTakesItKeepsTheNewestLinesAndHoldsUpNothingE
     EXPECT_GT(kept.last(), sent - 5 * linesAFrame);
     // However many went before it, the oldest line kept lies near the origin of the group of lines, so that
     // no line lies further from it than those kept reach, well within how far from it Qt can draw a text.
-    EXPECT_LT(partsShown(ann.stage().root()).front()->y(), 200'000);
+    EXPECT_LT(chatParts(ann).front().object->y(), 200'000);
     ann.saveScreenshot(QString(std::get<0>(GetParam())) + "-" + std::get<1>(GetParam()) + "-flooded-chat");
 }
 
@@ -159,11 +141,11 @@ TEST_P(ChatFlood, NeverLeavesOutTheMembersOwnLineThoughItWaitedLongerThanTheOthe
     floodAFrame();
     services.publish(channel, QJsonObject{{"msgtext", floodLine(1)}});
 
-    EXPECT_LT(framesUntil([&] { return partReading(ann.stage().root(), "Mine"); }), 600);
+    EXPECT_LT(framesUntil([&] { return partReading(ann, "Mine").has_value(); }), 600);
     EXPECT_GT(host.clock.now() - sent, screens::Transcript::longestWait);
     // The line after it waited as long, and is left out.
-    framesUntil([&] { return partsShown(ann.stage().root()).back()->shownText() == "Mine"; });
-    EXPECT_THAT(keptLines(ann.stage().root()), ElementsAre(0));
+    framesUntil([&] { return chatParts(ann).back().text == "Mine"; });
+    EXPECT_THAT(keptLines(ann), ElementsAre(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Releases, ChatFlood,

@@ -61,7 +61,7 @@ std::vector<ChatPart> chatParts(const AppDriver& copy)
                              [](const platform::Text* text) { return text->contentBounds().top(); });
     std::vector<ChatPart> parts;
     for (const platform::Text* text : texts)
-        parts.push_back({text->shownText(), text->options().color});
+        parts.push_back({text->shownText(), text->options().color, text});
     return parts;
 }
 

@@ -18,6 +18,7 @@ QString fullList();
 struct ChatPart {
     QString text;
     QColor color;
+    const platform::Text* object = nullptr;
 };
 
 /// The parts of the lines in a copy's live chat, from the top down, whether they are scrolled into sight or
