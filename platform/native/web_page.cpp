@@ -329,9 +329,20 @@ private:
     {
         if (region.isEmpty())
             return 0;
-        // Image pixels to a pixel of the page, from its largest letters in the region, which may be larger
-        // than its own font, as those of a message are.
-        const double scale = softLetterShare * largestCachedGlyph / largestLettersWithin(region);
+        // The largest letters of each line across the region, which may be larger than the page's own font,
+        // as those of a message are.
+        const std::vector<Line> lines = linesWithin(region);
+        std::vector<double> largestLetters;
+        double largest = font().pixelSize();
+        for (const Line& line : lines) {
+            double largestInLine = 0;
+            for (const QGlyphRun& run : line.text.glyphRuns())
+                largestInLine = std::max(largestInLine, run.rawFont().pixelSize());
+            largestLetters.push_back(largestInLine);
+            largest = std::max(largest, largestInLine);
+        }
+        // Image pixels to a pixel of the page.
+        const double scale = softLetterShare * largestCachedGlyph / largest;
         QImage picture((QSizeF(region.size()) * scale).toSize().expandedTo({1, 1}), QImage::Format_RGB32);
         picture.fill(palette().base().color());
         {
@@ -348,33 +359,15 @@ private:
         QPainter painter(viewport());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRectF(region), picture);
-        return drawnFromOutlinesAt(region, scale);
-    }
 
-    /// The pixel size of the largest letters of the lines across a region, or of the page's own font.
-    double largestLettersWithin(const QRect& region)
-    {
-        double largest = font().pixelSize();
-        for (const Line& line : linesWithin(region)) {
-            for (const QGlyphRun& run : line.text.glyphRuns())
-                largest = std::max(largest, run.rawFont().pixelSize());
+        // The characters of a line whose letters are too large for the glyph cache all the same are drawn
+        // from their outlines, as far as the line is in the region.
+        double fromOutlines = 0;
+        for (std::size_t index = 0; index < lines.size(); ++index) {
+            if (isLargeGlyph(largestLetters[index], scale))
+                fromOutlines += lines[index].characters;
         }
-        return largest;
-    }
-
-    /// Counts, as drawn from their outlines, the characters of each line across a region whose letters are
-    /// too large for the glyph cache at a scale, as far as the line is in the region.
-    qsizetype drawnFromOutlinesAt(const QRect& region, double scale)
-    {
-        double drawn = 0;
-        for (const Line& line : linesWithin(region)) {
-            const QList<QGlyphRun> runs = line.text.glyphRuns();
-            if (std::ranges::any_of(runs, [scale](const QGlyphRun& run) {
-                    return isLargeGlyph(run.rawFont().pixelSize(), scale);
-                }))
-                drawn += line.characters;
-        }
-        const auto counted = qsizetype(qCeil(drawn));
+        const auto counted = qsizetype(qCeil(fromOutlines));
         drawnFromOutlines_ += counted;
         return counted;
     }
